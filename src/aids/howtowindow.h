@@ -1,0 +1,10 @@
+#pragma once
+
+namespace kestrune {
+
+class ManagedWindow;
+class WindowRegistry;
+
+ManagedWindow *makeHowToWindow(WindowRegistry &registry);
+
+} // namespace kestrune

@@ -1,0 +1,34 @@
+#include "app/look.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QStyleFactory>
+
+#include "version.h"
+
+namespace kestrune {
+
+void applyLook()
+{
+    QApplication::setApplicationName(QStringLiteral("kestrune"));
+    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
+                                            .arg(version::major)
+                                            .arg(version::minor)
+                                            .arg(version::revision));
+    // The program ends by its own rules, not when the last visible window goes.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // One style everywhere, so a button's margins are the same on every desktop.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+
+    // Liberation Sans has Arial's widths. At 10 pixels (7.5 points at 96 dots
+    // per inch) the widest captions fit the boxes the layouts leave them:
+    // "SUBSECTION=" is 71 of the Items window's 72 pixels. The size is in
+    // pixels so that text scales with the twip-based geometry.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(10);
+    QApplication::setFont(font);
+}
+
+} // namespace kestrune

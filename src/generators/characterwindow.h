@@ -1,0 +1,10 @@
+#pragma once
+
+namespace kestrune {
+
+class ManagedWindow;
+class WindowRegistry;
+
+ManagedWindow *makeCharacterWindow(WindowRegistry &registry);
+
+} // namespace kestrune

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <span>
+
+#include "generators/rowform.h"
+#include "generators/rows.h"
+#include "shell/registry.h"
+#include "widgets/layout.h"
+
+namespace kestrune {
+
+// One item definition window as data: its rows, its three buttons (Make
+// Script, Cancel, Exit) and where the Tab key starts.
+struct ItemWindowSpec {
+    WindowId id;
+    std::u16string_view caption;
+    int width, height; // client area, twips
+    KeySource keys;
+    std::span<const Row> rows;
+    ButtonSpec makeScript, cancel, exit;
+    bool buttonsFirstInTabOrder = false;
+};
+
+// The tables of the four item windows.
+extern const ItemWindowSpec armourWindow;
+extern const ItemWindowSpec weaponsWindow;
+extern const ItemWindowSpec potionsWindow;
+extern const ItemWindowSpec itemsWindow;
+
+// Any of the four item windows, built from its table. Make Script hands the
+// assembled text to the display window; Cancel goes back to the main menu;
+// Exit ends the program.
+class ItemWindow : public ManagedWindow
+{
+    Q_OBJECT
+public:
+    ItemWindow(const ItemWindowSpec &spec, WindowRegistry &registry);
+
+    QString script() const { return form.script(); }
+
+private:
+    RowForm form;
+};
+
+} // namespace kestrune

@@ -1,0 +1,20 @@
+#include <QApplication>
+
+#include "app/look.h"
+#include "app/windows.h"
+#include "shell/registry.h"
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    kestrune::applyLook();
+
+    kestrune::WindowRegistry registry;
+    kestrune::registerWindows(registry);
+    registry.show(kestrune::WindowId::MainMenu);
+
+    const int status = QApplication::exec();
+    // Windows closed by Exit are deleted here, before the application goes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return status;
+}

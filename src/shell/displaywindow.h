@@ -1,0 +1,24 @@
+#pragma once
+
+#include "shell/registry.h"
+
+namespace kestrune {
+
+class ScriptBox;
+
+// Where an item window's script is shown, to be read, edited and copied out.
+class DisplayWindow : public ManagedWindow
+{
+    Q_OBJECT
+public:
+    explicit DisplayWindow(WindowRegistry &registry);
+
+    // Replaces the whole text.
+    void setScript(const QString &text);
+    QString script() const;
+
+private:
+    ScriptBox *box;
+};
+
+} // namespace kestrune

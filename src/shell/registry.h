@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+#include "shell/windowid.h"
+
+namespace kestrune {
+
+// Owns every top-level window: creates one on its first Show, brings a
+// visible one to the front, hides, forgets a window when it is discarded, and
+// ends the program. Windows navigate through it; none holds another.
+//
+// The end rules: Exit ends at once. A discard that leaves no window ends the
+// program; one that leaves windows but none visible shows the main menu
+// (afresh if it had gone), unless the window discarded was the main menu
+// itself, which ends the program. So the program never runs unseen.
+class WindowRegistry : public QObject
+{
+    Q_OBJECT
+public:
+    using Factory = std::function<QWidget *(WindowRegistry &)>;
+
+    WindowRegistry();
+    ~WindowRegistry() override;
+
+    void setFactory(WindowId id, Factory factory);
+    // What ending does; by default it leaves the application's event loop.
+    void setTerminate(std::function<void()> terminate);
+
+    // Makes the window visible, creating it first if it does not exist, and
+    // brings it to the front.
+    QWidget *show(WindowId id);
+    void hide(WindowId id);
+    // Shows one window and hides another: the hand-off every Cancel, Make
+    // Script and menu button makes.
+    void navigate(WindowId from, WindowId to);
+    // Shows the display window, then replaces its text.
+    void showScript(WindowId from, const QString &text);
+
+    // The window is gone: forget it, delete it, apply the end rules.
+    void discard(WindowId id);
+    // Exit: every window closes at once, nothing is asked.
+    void end();
+
+    // The window if it exists, else null.
+    QWidget *window(WindowId id) const;
+    bool hasEnded() const { return ended; }
+
+signals:
+    void created(kestrune::WindowId id, QWidget *window);
+    void discarded(kestrune::WindowId id);
+
+private:
+    QPointer<QWidget> &slot(WindowId id) { return windows[std::size_t(id)]; }
+
+    std::array<QPointer<QWidget>, windowCount> windows;
+    std::array<Factory, windowCount> factories;
+    std::function<void()> terminate;
+    bool ended = false;
+};
+
+// A top-level window that the registry owns. Closing it through its title
+// bar discards it.
+class ManagedWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    ManagedWindow(WindowId id, WindowRegistry &registry, Qt::WindowFlags flags = {});
+
+    WindowId id() const { return windowId; }
+
+protected:
+    WindowRegistry &registry() const { return reg; }
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    WindowId windowId;
+    WindowRegistry &reg;
+};
+
+} // namespace kestrune

@@ -1,0 +1,45 @@
+#include "widgets/scriptbox.h"
+
+#include <QMimeData>
+#include <QTextBlock>
+
+namespace kestrune {
+
+ScriptBox::ScriptBox(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Tab leaves the box, as in every other control, so the keyboard alone
+    // can get in and out of it.
+    setTabChangesFocus(true);
+}
+
+void ScriptBox::setScript(const QString &text)
+{
+    setPlainText(text);
+}
+
+QString ScriptBox::script() const
+{
+    return withCrLf(document()->toRawText());
+}
+
+QString ScriptBox::withCrLf(QString text)
+{
+    static const QString crlf = QStringLiteral("\r\n");
+    text.replace(QChar::ParagraphSeparator, crlf);
+    text.replace(QChar::LineSeparator, crlf);
+    return text;
+}
+
+QMimeData *ScriptBox::createMimeDataFromSelection() const
+{
+    auto *data = new QMimeData;
+    data->setText(withCrLf(textCursor().selectedText()));
+    return data;
+}
+
+} // namespace kestrune
