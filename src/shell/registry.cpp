@@ -40,6 +40,7 @@ QWidget *WindowRegistry::show(WindowId id)
     if (ended)
         return nullptr;
     QPointer<QWidget> &w = slot(id);
+    const bool wasVisible = w && w->isVisible();
     if (!w) {
         const Factory &make = factories[std::size_t(id)];
         Q_ASSERT_X(make, "WindowRegistry::show", "no factory for this window");
@@ -48,7 +49,8 @@ QWidget *WindowRegistry::show(WindowId id)
         emit created(id, w);
     }
     w->show();
-    w->raise();
+    if (wasVisible)
+        w->raise();
     w->activateWindow();
     return w;
 }

@@ -1,0 +1,228 @@
+#include "support/harness.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include "app/look.h"
+#include "app/windows.h"
+
+namespace kestrune::test {
+
+Harness::Harness()
+    : reg(std::make_unique<WindowRegistry>())
+{
+    applyLook();
+    registerWindows(*reg);
+    reg->setTerminate([this] { ++endCount; });
+}
+
+Harness::~Harness()
+{
+    reg.reset();
+    flushDeletes();
+}
+
+void Harness::start()
+{
+    reg->show(WindowId::MainMenu);
+}
+
+QWidget *Harness::window(WindowId id) const
+{
+    QWidget *w = reg->window(id);
+    if (!w)
+        qFatal("window %s does not exist", qPrintable(windowName(id)));
+    return w;
+}
+
+bool Harness::visible(WindowId id) const
+{
+    QWidget *w = reg->window(id);
+    return w && w->isVisible();
+}
+
+QList<WindowId> Harness::visibleWindows() const
+{
+    QList<WindowId> ids;
+    for (int i = 0; i < windowCount; ++i)
+        if (visible(WindowId(i)))
+            ids.append(WindowId(i));
+    return ids;
+}
+
+void Harness::click(WindowId id, const QString &button)
+{
+    auto *b = control<QAbstractButton>(id, button);
+    if (!b->isVisible())
+        qFatal("button %s of %s is not visible", qPrintable(button), qPrintable(windowName(id)));
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void Harness::type(WindowId id, const QString &field, const QString &text)
+{
+    auto *f = control<QLineEdit>(id, field);
+    f->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(f, Qt::Key_Delete);
+    else
+        QTest::keyClicks(f, text);
+}
+
+void Harness::paste(WindowId id, const QString &field, const QString &text)
+{
+    auto *f = control<QLineEdit>(id, field);
+    QApplication::clipboard()->setText(text);
+    f->selectAll();
+    QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+}
+
+void Harness::closeByTitleBar(WindowId id)
+{
+    // What the window manager sends when the close control is pressed.
+    QCloseEvent event;
+    QApplication::sendEvent(window(id), &event);
+    // A real close also hides the window when the event is accepted.
+    if (event.isAccepted() && reg->window(id))
+        reg->window(id)->hide();
+}
+
+void Harness::flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QMap<QString, QString> fieldTexts(const QWidget *window)
+{
+    QMap<QString, QString> texts;
+    for (QLineEdit *f : window->findChildren<QLineEdit *>())
+        texts.insert(f->objectName(), f->text());
+    for (QPlainTextEdit *b : window->findChildren<QPlainTextEdit *>())
+        texts.insert(b->objectName(), b->toPlainText());
+    return texts;
+}
+
+QStringList tabWalk(QWidget *window, int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        QWidget *focus = window->focusWidget();
+        if (!focus)
+            break;
+        QTest::keyClick(focus, Qt::Key_Tab);
+        names.append(window->focusWidget() ? window->focusWidget()->objectName() : QString());
+    }
+    return names;
+}
+
+namespace {
+
+QString describe(const QWidget *w)
+{
+    return QStringLiteral("%1 %2 \"%3\"")
+        .arg(w->window()->objectName(), w->objectName(),
+             qobject_cast<const QLabel *>(w) ? static_cast<const QLabel *>(w)->text()
+                                             : static_cast<const QAbstractButton *>(w)->text());
+}
+
+// Where the label draws its text, in its parent's coordinates.
+QRect labelTextRect(const QLabel *label, QStringList &faults)
+{
+    const QFontMetrics fm(label->font());
+    QRect room = label->contentsRect();
+    if (label->indent() > 0 && (label->alignment() & Qt::AlignLeft))
+        room.setLeft(room.left() + label->indent());
+    const QString text = label->text();
+    QRect needed;
+    if (label->wordWrap()) {
+        const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString &word : words)
+            if (fm.horizontalAdvance(word) > room.width())
+                faults << QStringLiteral("%1: the word \"%2\" is wider than the label").arg(describe(label), word);
+        needed = fm.boundingRect(room, int(label->alignment()) | Qt::TextWordWrap, text);
+    } else {
+        const int width = std::max(fm.horizontalAdvance(text), fm.boundingRect(text).right() + 1);
+        needed = QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                                     QSize(width, fm.height()), room);
+    }
+    if (!room.contains(needed))
+        faults << QStringLiteral("%1: needs %2x%3 px, has %4x%5")
+                      .arg(describe(label))
+                      .arg(needed.width())
+                      .arg(needed.height())
+                      .arg(room.width())
+                      .arg(room.height());
+    return needed.translated(label->pos());
+}
+
+QRect buttonTextRect(const QAbstractButton *button, QStringList &faults)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    const QFontMetrics fm(button->font());
+    const QSize needed(std::max(fm.horizontalAdvance(button->text()), fm.boundingRect(button->text()).width()),
+                       fm.height());
+    if (needed.width() > room.width() || needed.height() > room.height())
+        faults << QStringLiteral("%1: needs %2x%3 px, has %4x%5")
+                      .arg(describe(button))
+                      .arg(needed.width())
+                      .arg(needed.height())
+                      .arg(room.width())
+                      .arg(room.height());
+    return QStyle::alignedRect(button->layoutDirection(), Qt::AlignCenter, needed, room).translated(button->pos());
+}
+
+} // namespace
+
+QStringList captionFaults(QWidget *window)
+{
+    QStringList faults;
+    QList<QWidget *> captioned;
+    for (QLabel *l : window->findChildren<QLabel *>())
+        if (l->pixmap().isNull() && !l->text().isEmpty())
+            captioned.append(l);
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
+        captioned.append(b);
+
+    for (QWidget *w : captioned) {
+        const QRect text = qobject_cast<QLabel *>(w) ? labelTextRect(static_cast<QLabel *>(w), faults)
+                                                     : buttonTextRect(static_cast<QAbstractButton *>(w), faults);
+        // Nothing else in the window may lie over the caption.
+        QWidget *parent = w->parentWidget();
+        for (QObject *o : parent->children()) {
+            auto *other = qobject_cast<QWidget *>(o);
+            if (!other || other == w || other->isWindow() || other->isHidden())
+                continue;
+            if (other->geometry().intersects(text))
+                faults << QStringLiteral("%1: %2 lies over the caption").arg(describe(w), other->objectName());
+        }
+        // And the caption stays inside the window.
+        if (!QRect(QPoint(0, 0), parent->size()).contains(text))
+            faults << QStringLiteral("%1: runs outside its parent").arg(describe(w));
+    }
+    return faults;
+}
+
+QString copyAll(QWidget *textBox)
+{
+    QApplication::clipboard()->clear();
+    QTest::keyClick(textBox, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(textBox, Qt::Key_C, Qt::ControlModifier);
+    return QApplication::clipboard()->text();
+}
+
+QString visibleBreaks(QString s)
+{
+    s.replace(QLatin1Char('\r'), QStringLiteral("<CR>"));
+    s.replace(QLatin1Char('\n'), QStringLiteral("<LF>"));
+    return s;
+}
+
+} // namespace kestrune::test

@@ -1,0 +1,91 @@
+#pragma once
+
+// Drives the program's windows as a user does: through the registry the
+// application uses, by object name, with mouse clicks and key clicks.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+#include "shell/registry.h"
+#include "shell/windowid.h"
+
+namespace kestrune::test {
+
+// The windows as the application builds them, with ending recorded instead
+// of leaving the process.
+class Harness
+{
+public:
+    Harness();
+    ~Harness();
+
+    WindowRegistry &registry() { return *reg; }
+
+    // Starts as the program does: the main menu alone.
+    void start();
+    bool ended() const { return endCount > 0; }
+    int timesEnded() const { return endCount; }
+
+    // The window, which must exist.
+    QWidget *window(WindowId id) const;
+    bool exists(WindowId id) const { return reg->window(id) != nullptr; }
+    bool visible(WindowId id) const;
+    // The ids of the visible windows.
+    QList<WindowId> visibleWindows() const;
+
+    // A control of a window, which must exist.
+    template<typename T = QWidget>
+    T *control(WindowId id, const QString &name) const
+    {
+        QWidget *w = window(id);
+        T *found = w ? w->findChild<T *>(name) : nullptr;
+        if (!found)
+            qFatal("no control %s in %s", qPrintable(name), qPrintable(windowName(id)));
+        return found;
+    }
+
+    // A left click in the middle of a button.
+    void click(WindowId id, const QString &button);
+    // Replaces a field's text by typing, as a user does.
+    void type(WindowId id, const QString &field, const QString &text);
+    // Puts text on the clipboard and pastes it over the field's text.
+    void paste(WindowId id, const QString &field, const QString &text);
+    // The title-bar close control.
+    void closeByTitleBar(WindowId id);
+    // Deletes what was discarded.
+    static void flushDeletes();
+
+private:
+    std::unique_ptr<WindowRegistry> reg;
+    int endCount = 0;
+};
+
+// Every field of a window: object name to text.
+QMap<QString, QString> fieldTexts(const QWidget *window);
+
+// The Tab order as the user meets it: starting from the control that has the
+// focus, the names of the controls reached by pressing Tab, count times.
+QStringList tabWalk(QWidget *window, int count);
+
+// Why a caption does not show whole in its box, one line per fault: a
+// label's or button's text wider or taller than the room it is given, a
+// word-wrapped label that breaks a word or runs out of height, or another
+// control lying over a caption.
+QStringList captionFaults(QWidget *window);
+
+// What a select-all and copy from a text box puts on the clipboard.
+QString copyAll(QWidget *textBox);
+
+// For QCOMPARE failure messages: CR and LF made visible.
+QString visibleBreaks(QString s);
+
+} // namespace kestrune::test
+
+// Test rows name windows by their id.
+Q_DECLARE_METATYPE(kestrune::WindowId)
