@@ -1,16 +1,137 @@
+// The Humans & Animals window. Its two columns are rows like the item
+// windows', and the program holds every key: four of them differ from the
+// labels that stand beside their fields. Positions in twips.
+
 #include "generators/characterwindow.h"
 
-#include "shell/registry.h"
+#include <QFrame>
+
+#include <algorithm>
+
+#include "widgets/commandbutton.h"
 #include "widgets/layout.h"
+#include "widgets/scriptbox.h"
+#include "widgets/twips.h"
 
 namespace kestrune {
 
-// Not built yet: the window with its caption and size only.
+using namespace rows;
+
+namespace {
+
+// Part 1, left of the rule: the head down to NPC=. The two skill rows have
+// no key label; their first field holds the skill's key and brace.
+constexpr Row part1Rows[] = {
+    head(0, {"Label1", u"[CHARDEF  "}, {"Text1", 1080, 2415}, {"Label2", u"]", 3480}, u"[CHARDEF "),
+    key(360, {"Label3", u"DEFNAME="}, {"Text2", 1080, 2415}),
+    key(720, {"Label4", u"NAME="}, {"Text3", 1080, 2415}),
+    key(1080, {"Label5", u"ID="}, {"Text4", 1080, 2415}),
+    key(1440, {"Label6", u"SOUND="}, {"Text5", 1080, 2415}),
+    key(1800, {"Label7", u"ICON="}, {"Text6", 1080, 2415}),
+    key(2280, {"Label8", u"DAMAGE="}, {"Text7", 1080, 2415}),
+    key(2640, {"Label9", u"ARMOR="}, {"Text8", 1080, 2415}, u"ARMOUR="),
+    key(3000, {"Label10", u"RESOURCES="}, {"Text9", 1080, 2415}),
+    pair(3480, {"Label11", u"CAN="}, {"Text10", 600, 1335}, {"Label12", u",", 1920}, {"Text11", 2160, 1335}),
+    key(3840, {"Label13", u"FOODTYPE="}, {"Text12", 1080, 2415}),
+    key(4200, {"Label14", u"SHELTER="}, {"Text13", 1080, 2415}),
+    key(4560, {"Label15", u"DESIRES="}, {"Text14", 1080, 2415}),
+    key(4920, {"Label16", u"AVERSIONS="}, {"Text15", 1080, 2415}),
+    fixed(5280, {"Label17", u"ON=@Create", 1320}, u"ON=@CREATE"),
+    key(5520, {"Label18", u"COLOR="}, {"Text16", 1080, 2415}),
+    range(5880, {"Label19", u"STR={"}, {"Text17", 600, 615}, {"Text18", 1320, 615}, {"Label20", u"}", 1920}),
+    range(6240, {"Label21", u"DEX={"}, {"Text19", 600, 615}, {"Text20", 1320, 615}, {"Label22", u"}", 1920}),
+    range(6600, {"Label23", u"INT={"}, {"Text21", 600, 615}, {"Text22", 1320, 615}, {"Label24", u"}", 1920}),
+    skill(7200, {"Text25", 0, 1335, u"PARRYING={"}, {"Text26", 1560, 855, u"15.0"}, {"Text23", 2640, 855, u"30.0"},
+          {"Label26", u"}", 3480}, u"First skill"),
+    skill(7560, {"Text24", 0, 1335, u"HIDING={"}, {"Text27", 1560, 855, u"60"}, {"Text28", 2640, 855, u"40"},
+          {"Label27", u"}", 3480}, u"Second skill"),
+    key(7920, {"Label28", u"NPC="}, {"Text29", 600, 1815}),
+};
+
+// Part 2, right of the rule: fame and karma, the restock trigger and the
+// three lines every definition ends with. The third ITEM= label is Label70.
+constexpr Row part2Rows[] = {
+    range(120, {"Label29", u"FAME={", 3720}, {"Text30", 4560, 735}, {"Text31", 5400, 735}, {"Label30", u"}", 6120}),
+    range(480, {"Label31", u"KARMA={", 3720}, {"Text32", 4560, 735}, {"Text33", 5400, 735}, {"Label32", u"}", 6120}),
+    fixed(840, {"Label33", u"ON=@NPCRestock", 4440}, u"ON=@NPCRESTOCK"),
+    key(1200, {"Label34", u"ITEM=", 3720}, {"Text34", 4320, 1935}),
+    key(1560, {"Label35", u"ITEM=", 3720}, {"Text35", 4320, 1935}),
+    key(1920, {"Label70", u"ITEM=", 3720}, {"Text36", 4320, 1935}),
+    key(2400, {"Label37", u"CATEGORY=", 3720}, {"Text37", 4920, 1575}),
+    key(2760, {"Label38", u"SUBSECTION=", 3720}, {"Text38", 4920, 1575}),
+    key(3120, {"Label39", u"DESCRIPTION=", 3720}, {"Text39", 4920, 1575}),
+};
+
+constexpr ButtonSpec makePart1{"Command1", u"Make Script P1", 4200, 3600, 1215, 495};
+constexpr ButtonSpec makePart2{"Command4", u"Make Script P2", 5400, 3600, 1215, 495};
+constexpr ButtonSpec exitButton{"Command3", u"Exit", 4200, 4080, 1215, 495};
+constexpr ButtonSpec cancelButton{"Command2", u"Cancel", 5400, 4080, 1215, 495};
+
+int numberIn(const QWidget *w)
+{
+    const QString name = w->objectName();
+    qsizetype i = name.size();
+    while (i > 0 && name[i - 1].isDigit())
+        --i;
+    return name.mid(i).toInt();
+}
+
+ScriptBox *addBox(QWidget *parent, const QString &name, const QString &spoken, QRect twipsGeometry)
+{
+    auto *box = new ScriptBox(parent);
+    box->setObjectName(name);
+    box->setAccessibleName(spoken);
+    box->setGeometry(twipsRect(twipsGeometry.x(), twipsGeometry.y(), twipsGeometry.width(), twipsGeometry.height()));
+    return box;
+}
+
+} // namespace
+
+CharacterWindow::CharacterWindow(WindowRegistry &registry)
+    : ManagedWindow(WindowId::Animals, registry)
+    , part1(this, part1Rows, KeySource::Program)
+    , part2(this, part2Rows, KeySource::Program)
+{
+    setUpWindow(this, QStringLiteral("Humans & Animals"), 10380, 8235);
+
+    // The rule between the two columns, one pixel wide on the 3600 line.
+    auto *rule = new QFrame(this);
+    rule->setObjectName(QStringLiteral("Line1"));
+    rule->setFrameShape(QFrame::VLine);
+    rule->setFrameShadow(QFrame::Plain);
+    rule->setLineWidth(1);
+    rule->setGeometry(twips(3600) - 1, 0, 3, twips(8160));
+
+    addLabel(this, QStringLiteral("Label25"), QStringLiteral("Put a skill in the box so it looks like:PARRYING={ "),
+             0, 6960, 3495);
+
+    box1 = addBox(this, QStringLiteral("Text40"), QStringLiteral("Part 1 script"), {6720, 0, 3615, 4335});
+    box2 = addBox(this, QStringLiteral("Text41"), QStringLiteral("Part 2 script"), {6720, 4440, 3615, 2055});
+
+    CommandButton *make1 = addButton(this, makePart1);
+    CommandButton *make2 = addButton(this, makePart2);
+    CommandButton *exit = addButton(this, exitButton);
+    CommandButton *cancel = addButton(this, cancelButton);
+    connect(make1, &QPushButton::clicked, this, [this] { box1->setScript(part1.script()); });
+    connect(make2, &QPushButton::clicked, this, [this] { box2->setScript(part2.script()); });
+    connect(cancel, &QPushButton::clicked, this, [this] { this->registry().navigate(id(), WindowId::MainMenu); });
+    connect(exit, &QPushButton::clicked, this, [this] { this->registry().end(); });
+
+    fitLabels(this);
+
+    // Every field by its number across both columns, so the skill rows are
+    // visited Text23, Text24, ... and not row by row; then the buttons and
+    // the two boxes.
+    QList<QWidget *> fields = part1.fieldsByNumber() + part2.fieldsByNumber();
+    std::stable_sort(fields.begin(), fields.end(), [](QWidget *a, QWidget *b) { return numberIn(a) < numberIn(b); });
+    const QList<QWidget *> order = fields + QList<QWidget *>{make1, exit, make2, cancel, box1, box2};
+    chainTabOrder(order);
+    order.first()->setFocus();
+}
+
 ManagedWindow *makeCharacterWindow(WindowRegistry &registry)
 {
-    auto *window = new ManagedWindow(WindowId::Animals, registry);
-    setUpWindow(window, QStringLiteral("Humans & Animals"), 10380, 8235);
-    return window;
+    return new CharacterWindow(registry);
 }
 
 } // namespace kestrune
