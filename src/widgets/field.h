@@ -16,6 +16,11 @@ public:
 
     static bool isLineBreak(QChar c);
     static bool hasLineBreak(const QString &text);
+
+private:
+    class FirstLineOnly;
+    qsizetype editStart = 0;
+    qsizetype editLength = 0;
 };
 
 } // namespace kestrune

@@ -1,0 +1,159 @@
+// The two text boxes every window uses: a field that never holds a line
+// break, and a script box that reads back and copies CR LF exactly.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTextBlock>
+
+#include "app/look.h"
+#include "support/harness.h"
+#include "widgets/field.h"
+#include "widgets/scriptbox.h"
+
+using namespace kestrune;
+using namespace kestrune::test;
+
+class TextBoxes : public QObject
+{
+    Q_OBJECT
+private:
+    enum class Way { SetText, Paste, Drop };
+
+private slots:
+    void initTestCase() { applyLook(); }
+
+    void fieldKeepsOnlyTheFirstLineOfWhatComesIn_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("editStart");  // the cursor, or where the selection starts
+        QTest::addColumn<int>("editLength"); // how much is selected
+        QTest::addColumn<QString>("incoming");
+        QTest::addColumn<QString>("after");
+        const struct {
+            const char *name;
+            QString incoming, firstLine;
+        } breaks[] = {
+            {"LF", "one\ntwo", "one"},
+            {"CR LF", "one\r\ntwo\r\n", "one"},
+            {"CR", "one\rtwo", "one"},
+            {"line separator", QString("one") + QChar::LineSeparator + "two", "one"},
+            {"paragraph separator", QString("one") + QChar::ParagraphSeparator + "two", "one"},
+            {"break first", "\nsecond", ""},
+        };
+        for (const auto &b : breaks) {
+            QTest::addRow("set text, %s", b.name) << int(Way::SetText) << "old" << 0 << 0 << b.incoming << b.firstLine;
+            QTest::addRow("paste into empty, %s", b.name) << int(Way::Paste) << "" << 0 << 0 << b.incoming << b.firstLine;
+        }
+        // Pasting in the middle keeps what was there on both sides.
+        QTest::newRow("paste in the middle") << int(Way::Paste) << "ab" << 1 << 0 << "X\nY" << "aXb";
+        QTest::newRow("paste over a selection") << int(Way::Paste) << "abcd" << 1 << 2 << "X\nY" << "aXd";
+        QTest::newRow("paste over all, ends alike") << int(Way::Paste) << "old" << 0 << 3 << "\nsecond" << "";
+        QTest::newRow("paste, tab kept") << int(Way::Paste) << "" << 0 << 0 << "a\tb\nc" << "a\tb";
+        QTest::newRow("paste, no break") << int(Way::Paste) << "ab" << 2 << 0 << " c=]" << "ab c=]";
+        QTest::newRow("drop") << int(Way::Drop) << "ab" << 2 << 0 << "cd\r\nef" << "abcd";
+    }
+    void fieldKeepsOnlyTheFirstLineOfWhatComesIn()
+    {
+        QFETCH(int, way);
+        QFETCH(QString, before);
+        QFETCH(int, editStart);
+        QFETCH(int, editLength);
+        QFETCH(QString, incoming);
+        QFETCH(QString, after);
+
+        Field field;
+        field.setText(before);
+        if (editLength > 0)
+            field.setSelection(editStart, editLength);
+        else
+            field.setCursorPosition(editStart);
+        switch (Way(way)) {
+        case Way::SetText:
+            field.setText(incoming);
+            break;
+        case Way::Paste:
+            QApplication::clipboard()->setText(incoming);
+            QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Way::Drop: {
+            auto *data = new QMimeData;
+            data->setText(incoming);
+            const QPoint at(field.width() - 2, field.height() / 2); // after the text
+            QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&field, &enter);
+            QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&field, &drop);
+            delete data;
+            break;
+        }
+        }
+        QCOMPARE(visibleBreaks(field.text()), visibleBreaks(after));
+        QVERIFY(!Field::hasLineBreak(field.text()));
+    }
+
+    void fieldTakesAnyOtherText()
+    {
+        Field field;
+        const QString awkward = QStringLiteral("  ]=}{\" Ünïcödé 日本語 עברית \u00a0\t ");
+        field.setText(awkward);
+        QCOMPARE(field.text(), awkward);
+        // The box's own limit is the only one.
+        field.setText(QString(40000, QLatin1Char('x')));
+        QCOMPARE(field.text().size(), 32767);
+    }
+
+    void scriptBoxReadsAndCopiesWhatItWasGiven_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("lines") << "[ITEMDEF ]\r\nID=\r\nNAME=";
+        QTest::newRow("empty") << "";
+        QTest::newRow("one space") << " ";
+        QTest::newRow("ends with a break") << "ON=@EQUIP\r\n\r\n\r\n";
+        QTest::newRow("blank lines") << "\r\n\r\nx";
+        QTest::newRow("spaces and tabs kept") << "  NAME=  x \t\r\n\t";
+        QTest::newRow("no-break space kept") << QStringLiteral("NAME=a\u00a0b");
+        QTest::newRow("non-Latin") << QStringLiteral("NAME=Меч 剣 سيف");
+        QTest::newRow("a long line") << QString(5000, QLatin1Char('w'));
+    }
+    void scriptBoxReadsAndCopiesWhatItWasGiven()
+    {
+        QFETCH(QString, text);
+        ScriptBox box;
+        box.setScript(text);
+        QCOMPARE(visibleBreaks(box.script()), visibleBreaks(text));
+        QCOMPARE(visibleBreaks(copyAll(&box)), visibleBreaks(text));
+    }
+
+    void scriptBoxWritesTheUsersBreaksAsCrLf()
+    {
+        ScriptBox box;
+        box.setScript(QStringLiteral("a"));
+        box.moveCursor(QTextCursor::End);
+        QTest::keyClick(&box, Qt::Key_Return);
+        QTest::keyClicks(&box, QStringLiteral("b"));
+        QTest::keyClick(&box, Qt::Key_Return, Qt::ShiftModifier); // a line separator
+        QTest::keyClicks(&box, QStringLiteral("c"));
+        QApplication::clipboard()->setText(QStringLiteral("\nd\r\ne"));
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        const QString expected = QStringLiteral("a\r\nb\r\nc\r\nd\r\ne");
+        QCOMPARE(visibleBreaks(box.script()), visibleBreaks(expected));
+        QCOMPARE(visibleBreaks(copyAll(&box)), visibleBreaks(expected));
+    }
+
+    void scriptBoxHasNoScrollBarsAndWraps()
+    {
+        ScriptBox box;
+        QCOMPARE(box.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(box.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        box.resize(100, 100);
+        box.setScript(QString(200, QLatin1Char('w')));
+        box.show();
+        QCOMPARE(box.document()->blockCount(), 1);
+        QVERIFY(box.document()->firstBlock().layout()->lineCount() > 1);
+    }
+};
+
+QTEST_MAIN(TextBoxes)
+#include "tst_textboxes.moc"
