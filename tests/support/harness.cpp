@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QInputMethodEvent>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QStyle>
@@ -71,7 +72,28 @@ void Harness::type(WindowId id, const QString &field, const QString &text)
     if (text.isEmpty())
         QTest::keyClick(f, Qt::Key_Delete);
     else
-        QTest::keyClicks(f, text);
+        typeInto(f, text);
+}
+
+void typeInto(QWidget *widget, const QString &text)
+{
+    // ASCII comes as key presses; anything else as an input method commits
+    // it, which is how such text reaches a field.
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype j = i;
+        const bool ascii = text[i].unicode() >= 0x20 && text[i].unicode() < 0x7f;
+        while (j < text.size() && (text[j].unicode() >= 0x20 && text[j].unicode() < 0x7f) == ascii)
+            ++j;
+        if (ascii) {
+            QTest::keyClicks(widget, text.mid(i, j - i));
+        } else {
+            QInputMethodEvent event;
+            event.setCommitString(text.mid(i, j - i));
+            QApplication::sendEvent(widget, &event);
+        }
+        i = j;
+    }
 }
 
 void Harness::paste(WindowId id, const QString &field, const QString &text)

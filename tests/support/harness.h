@@ -66,6 +66,10 @@ private:
     int endCount = 0;
 };
 
+// Types text into the widget that has the keyboard: key presses for ASCII,
+// input-method commits for the rest.
+void typeInto(QWidget *widget, const QString &text);
+
 // Every field of a window: object name to text.
 QMap<QString, QString> fieldTexts(const QWidget *window);
 
