@@ -19,7 +19,7 @@ using namespace rows;
 
 namespace {
 
-// Part 1, left of the rule: the head down to NPC=. The two skill rows have
+// The first part (Make Script P1), left of the rule: the head down to NPC=. The two skill rows have
 // no key label; their first field holds the skill's key and brace.
 constexpr Row part1Rows[] = {
     head(0, {"Label1", u"[CHARDEF  "}, {"Text1", 1080, 2415}, {"Label2", u"]", 3480}, u"[CHARDEF "),
@@ -56,7 +56,7 @@ constexpr Row spokenAs(Row row, std::u16string_view spoken)
     return row;
 }
 
-// Part 2, right of the rule: fame and karma, the restock trigger and the
+// The second part (P2), right of the rule: fame and karma, the restock trigger and the
 // three lines every definition ends with. The third ITEM= label is Label70.
 constexpr Row part2Rows[] = {
     range(120, {"Label29", u"FAME={", 3720}, {"Text30", 4560, 735}, {"Text31", 5400, 735}, {"Label30", u"}", 6120}),
