@@ -19,8 +19,9 @@ using namespace rows;
 
 namespace {
 
-// The first part (Make Script P1), left of the rule: the head down to NPC=. The two skill rows have
-// no key label; their first field holds the skill's key and brace.
+// The first part (Make Script P1), left of the rule: the head down to NPC=.
+// The two skill rows have no key label; their first field holds the skill's
+// key and brace.
 constexpr Row part1Rows[] = {
     head(0, {"Label1", u"[CHARDEF  "}, {"Text1", 1080, 2415}, {"Label2", u"]", 3480}, u"[CHARDEF "),
     key(360, {"Label3", u"DEFNAME="}, {"Text2", 1080, 2415}),
@@ -56,8 +57,8 @@ constexpr Row spokenAs(Row row, std::u16string_view spoken)
     return row;
 }
 
-// The second part (P2), right of the rule: fame and karma, the restock trigger and the
-// three lines every definition ends with. The third ITEM= label is Label70.
+// The second part (Make Script P2), right of the rule: fame and karma, the
+// restock trigger and the three lines every definition ends with. The third ITEM= label is Label70.
 constexpr Row part2Rows[] = {
     range(120, {"Label29", u"FAME={", 3720}, {"Text30", 4560, 735}, {"Text31", 5400, 735}, {"Label30", u"}", 6120}),
     range(480, {"Label31", u"KARMA={", 3720}, {"Text32", 4560, 735}, {"Text33", 5400, 735}, {"Label32", u"}", 6120}),
