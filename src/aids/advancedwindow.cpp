@@ -121,12 +121,12 @@ AdvancedWindow::AdvancedWindow(WindowRegistry &registry)
             BuiltTrigger t;
             t.heading = addLabel(this, qstr(h.name), qstr(h.caption), h.left, h.top);
             int line = 0;
-            for (const BodyField &spec : trigger.body) {
-                if (spec.name.empty())
+            for (const BodyField &place : trigger.body) {
+                if (place.name.empty())
                     continue;
                 auto *field = new Field(this);
-                field->setObjectName(qstr(spec.name));
-                field->setGeometry(twipsRect(trigger.left, spec.top, trigger.width, fieldHeight));
+                field->setObjectName(qstr(place.name));
+                field->setGeometry(twipsRect(trigger.left, place.top, trigger.width, fieldHeight));
                 field->setAccessibleName(QStringLiteral("%1 line %2").arg(qstr(h.caption)).arg(++line));
                 t.body.push_back(field);
             }
