@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QStyleFactory>
 
+#include "info/resources.h"
 #include "version.h"
 
 namespace kestrune {
@@ -29,6 +30,9 @@ void applyLook()
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(10);
     QApplication::setFont(font);
+
+    // Every window carries the program's icon.
+    QApplication::setWindowIcon(programIcon());
 }
 
 } // namespace kestrune

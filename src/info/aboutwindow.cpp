@@ -1,16 +1,221 @@
 #include "info/aboutwindow.h"
 
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStyle>
+
+#include "info/picturebox.h"
+#include "info/resources.h"
 #include "shell/registry.h"
+#include "version.h"
 #include "widgets/layout.h"
+#include "widgets/twips.h"
 
 namespace kestrune {
+namespace {
 
-// Not built yet: the window with its caption and size only.
+// Arial at a size in points, turned into pixels at 96 dots per inch so that
+// the text scales with the twip geometry. Liberation Sans, which has Arial's
+// widths, stands in where Arial is absent.
+QFont arial(double points, bool bold)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(qRound(points * 96.0 / 72.0));
+    font.setBold(bold);
+    return font;
+}
+
+int textWidth(const QFontMetrics &fm, const QString &text)
+{
+    return std::max(fm.horizontalAdvance(text), fm.boundingRect(text).right() + 1);
+}
+
+// Steps the label's font down, a pixel at a time, until its text fits the
+// room: each word of a word-wrapping label, the whole line of any other. So
+// a title is never broken inside a word nor cut off.
+void shrinkToFit(QLabel *label, int room)
+{
+    QFont font = label->font();
+    const QStringList pieces = label->wordWrap()
+                                   ? label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts)
+                                   : QStringList{label->text()};
+    const auto widest = [&] {
+        const QFontMetrics fm(font);
+        int most = 0;
+        for (const QString &piece : pieces)
+            most = std::max(most, textWidth(fm, piece));
+        return most;
+    };
+    while (font.pixelSize() > 1 && widest() > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
+}
+
+// A label that sizes itself to its one line of text. The top stays; so does
+// the edge its alignment holds: the right one for a right-aligned label.
+void sizeToText(QLabel *label)
+{
+    const QFontMetrics fm(label->font());
+    QRect box = label->geometry();
+    const int width = textWidth(fm, label->text());
+    if (label->alignment() & Qt::AlignRight)
+        box.setLeft(box.right() + 1 - width);
+    else
+        box.setWidth(width);
+    box.setHeight(fm.height());
+    label->setGeometry(box);
+}
+
+// A word-wrapping label that keeps its width and fits its height to its text.
+void fitHeightToText(QLabel *label)
+{
+    const QFontMetrics fm(label->font());
+    const QRect needed = fm.boundingRect(QRect(0, 0, label->width(), 1 << 20),
+                                         int(label->alignment()) | Qt::TextWordWrap, label->text());
+    label->resize(label->width(), needed.height());
+}
+
+class AboutWindow : public ManagedWindow
+{
+public:
+    explicit AboutWindow(WindowRegistry &registry);
+
+protected:
+    // Sees every key press and click before the control under it does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void load();
+
+    QFrame *frame;
+    PictureBox *picture;
+    QLabel *titleLabel;
+    QLabel *platformLabel;
+    QLabel *versionLabel;
+    QLabel *closeLabel;
+};
+
+AboutWindow::AboutWindow(WindowRegistry &registry)
+    : ManagedWindow(WindowId::About, registry,
+                    // A fixed dialog: a title, and no close, minimize or
+                    // maximize control. A dialog without a parent is transient
+                    // for the program on X11, so taskbars leave it out.
+                    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , frame(new QFrame(this))
+    , picture(new PictureBox(frame))
+{
+    setUpWindow(this, QStringLiteral("Info"), 7380, 4665);
+    setFixedSize(size());
+
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    frame->setGeometry(twipsRect(150, 0, 7080, 4515));
+
+    picture->setObjectName(QStringLiteral("Picture1"));
+    picture->setGeometry(twipsRect(120, 240, 4575, 4215));
+    picture->setPicture(QPixmap(aboutPicturePath()));
+
+    // Positions inside the frame.
+    titleLabel = addLabel(frame, QStringLiteral("lblProductName"), QString(), 4920, 360, 1965, 765);
+    titleLabel->setFont(arial(32.25, true));
+    titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    titleLabel->setWordWrap(true);
+
+    platformLabel = addLabel(frame, QStringLiteral("lblPlatform"), QStringLiteral("Platform Brelvor"), 4920, 1080, 1815, 360);
+    platformLabel->setFont(arial(15.75, true));
+    platformLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    versionLabel = addLabel(frame, QStringLiteral("lblVersion"), QString(), 5160, 1680, 1275, 285);
+    versionLabel->setFont(arial(12, true));
+    versionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    QLabel *copyright = addLabel(frame, QStringLiteral("lblCopyright"), QStringLiteral("Copyright (c) 2026"),
+                                 5040, 2040, 1575, 255);
+    copyright->setFont(arial(8.25, false));
+    QLabel *company = addLabel(frame, QStringLiteral("lblCompany"), QStringLiteral("Kestrune developers"),
+                               5040, 2280, 1575, 255);
+    company->setFont(arial(8.25, false));
+
+    addLabel(frame, QStringLiteral("Label2"), QStringLiteral("Admin Email"), 5400, 3120, 855, 255);
+    addLabel(frame, QStringLiteral("Label1"), QStringLiteral("ask@kestrune.example"), 5040, 3360, 1575, 255);
+    addLabel(frame, QStringLiteral("Label4"), QStringLiteral("help@example.org"), 5160, 3600, 1335, 255);
+    closeLabel = addLabel(frame, QStringLiteral("Label3"), QStringLiteral("\"Click to Close\""), 5280, 4080, 1215, 255);
+
+    load();
+
+    // "Platform Brelvor" in its own size is wider than the room between the
+    // picture box and the label's right edge, and the title wider than its
+    // label: both step down until they fit.
+    shrinkToFit(titleLabel, titleLabel->width());
+    fitHeightToText(titleLabel);
+    shrinkToFit(platformLabel, platformLabel->geometry().right() - picture->geometry().right());
+    sizeToText(platformLabel);
+    sizeToText(versionLabel);
+
+    picture->setFocus();
+    for (QWidget *control : findChildren<QWidget *>())
+        control->installEventFilter(this);
+    installEventFilter(this);
+
+    // Centred on the screen. The window manager's frame is not known before
+    // the window is shown, so the client area is what is centred.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+}
+
+void AboutWindow::load()
+{
+    versionLabel->setText(QStringLiteral("Version %1.%2.%3")
+                         .arg(version::major)
+                         .arg(version::minor)
+                         .arg(version::revision));
+    titleLabel->setText(QString::fromUtf8(version::title));
+}
+
+bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // A key that produces a character: Enter, Escape, Backspace, Tab,
+        // letters. Arrows, Shift and function keys produce none, and neither,
+        // as an editing key, does Delete, though X11 gives it the text DEL.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->text().isEmpty() || key->key() == Qt::Key_Delete)
+            return false;
+        registry().discard(id());
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        if (watched == this)
+            return false; // the margin outside the frame
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const auto *control = static_cast<QWidget *>(watched);
+        const bool closes = watched == frame || watched == closeLabel;
+        if (closes && event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton
+            && control->rect().contains(mouse->position().toPoint())) {
+            registry().discard(id());
+        }
+        // Handled here, so a click on the picture or a label does not reach
+        // the frame beneath it.
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 ManagedWindow *makeAboutWindow(WindowRegistry &registry)
 {
-    auto *window = new ManagedWindow(WindowId::About, registry);
-    setUpWindow(window, QStringLiteral("Info"), 7380, 4665);
-    return window;
+    return new AboutWindow(registry);
 }
 
 } // namespace kestrune

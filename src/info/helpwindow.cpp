@@ -1,15 +1,42 @@
 #include "info/helpwindow.h"
 
+#include <QLabel>
+
 #include "shell/registry.h"
 #include "widgets/layout.h"
 
 namespace kestrune {
+namespace {
 
-// Not built yet: the window with its caption and size only.
+// The author's note. It wraps at word boundaries within the label.
+const char16_t helpNote[] =
+    u"I made Kestrune because many people have trouble writing scripts, and I "
+    u"had grown tired of helping them one by one. As far as I know there is no "
+    u"better program of its kind on the web yet. Kestrune was made on "
+    u"22 December 2026.\n"
+    u"\n"
+    u"Please send errors and questions to ask@kestrune.example.\n"
+    u"\n"
+    u"I take no responsibility for any damage to your computer that comes from "
+    u"using this program. Every example script in it was taken from an existing "
+    u"server script file.\n"
+    u"\n"
+    u"Kestrune is free and will stay free, because advice is only advice when "
+    u"it is free.\n"
+    u"\n"
+    u"Happy scripting,\n"
+    u"the Kestrune developers";
+
+} // namespace
+
+// One label and nothing else; the title-bar close discards the window.
 ManagedWindow *makeHelpWindow(WindowRegistry &registry)
 {
     auto *window = new ManagedWindow(WindowId::Help, registry);
     setUpWindow(window, QStringLiteral("Help"), 4680, 3090);
+    QLabel *note = addLabel(window, QStringLiteral("Label1"), qstr(helpNote), 0, 0, 4575, 3015);
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    note->setWordWrap(true);
     return window;
 }
 

@@ -1,0 +1,392 @@
+// The About and Help windows, opened from the main menu as a user does: what
+// the About window shows after it loads, every way it closes and every way it
+// does not, its picture, and the program's icon on every window.
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QScreen>
+
+#include "info/picturebox.h"
+#include "support/harness.h"
+#include "widgets/twips.h"
+
+using namespace kestrune;
+using namespace kestrune::test;
+
+namespace {
+
+QString caption(Harness &app, WindowId id, const QString &label)
+{
+    return app.control<QLabel>(id, label)->text();
+}
+
+// The About window's labels, name to text.
+QMap<QString, QString> aboutTexts(Harness &app)
+{
+    QMap<QString, QString> texts;
+    for (QLabel *label : app.window(WindowId::About)->findChildren<QLabel *>())
+        texts.insert(label->objectName(), label->text());
+    return texts;
+}
+
+// A click where the window system would deliver it: to the control under the
+// point, which is given in twips from the window's top-left corner.
+QWidget *clickAt(QWidget *window, QPoint twipsPoint)
+{
+    const QPoint at(twips(twipsPoint.x()), twips(twipsPoint.y()));
+    QWidget *target = window->childAt(at);
+    if (!target)
+        target = window;
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(window, at));
+    return target;
+}
+
+// Frame1 stands at 150, 0 in the window; controls inside it are placed from there.
+QPoint inFrame(int left, int top)
+{
+    return {150 + left, top};
+}
+
+} // namespace
+
+class InfoWindows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void aboutLoadsTitleAndVersion()
+    {
+        Harness app;
+        app.start();
+        app.click(WindowId::MainMenu, QStringLiteral("Command7"));
+        QVERIFY(app.visible(WindowId::About));
+        QVERIFY(app.visible(WindowId::MainMenu));
+        QWidget *about = app.window(WindowId::About);
+
+        QCOMPARE(about->windowTitle(), QStringLiteral("Info"));
+        QCOMPARE(caption(app, WindowId::About, QStringLiteral("lblVersion")), QStringLiteral("Version 1.0.0"));
+        QCOMPARE(caption(app, WindowId::About, QStringLiteral("lblProductName")), QStringLiteral("Kestrune"));
+        QCOMPARE(caption(app, WindowId::About, QStringLiteral("lblPlatform")), QStringLiteral("Platform Brelvor"));
+        QCOMPARE(caption(app, WindowId::About, QStringLiteral("Label3")), QStringLiteral("\"Click to Close\""));
+
+        // A fixed dialog with a title and no close, minimize or maximize control.
+        const Qt::WindowFlags flags = about->windowFlags();
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+        QVERIFY(flags & Qt::CustomizeWindowHint);
+        QVERIFY(flags & Qt::WindowTitleHint);
+        QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint)));
+        QCOMPARE(about->minimumSize(), twipsSize(7380, 4665));
+        QCOMPARE(about->maximumSize(), twipsSize(7380, 4665));
+        const QPoint offCentre = about->geometry().center() - about->screen()->availableGeometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 1, "the About window is not centred on the screen");
+
+        // The picture box is the one control that takes the focus.
+        QCOMPARE(about->focusWidget()->objectName(), QStringLiteral("Picture1"));
+        for (QWidget *control : about->findChildren<QWidget *>())
+            if (control->objectName() != QLatin1String("Picture1"))
+                QVERIFY2(control->focusPolicy() == Qt::NoFocus, qPrintable(control->objectName()));
+    }
+
+    // The self-sizing labels end where the layout anchors them, in the named fonts.
+    void aboutLabelsKeepTheirAnchors_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QRect>("designed"); // twips, inside Frame1
+        QTest::addColumn<int>("pixelSize");  // 0: steps down to fit, from the named size
+        QTest::addColumn<int>("namedPixelSize");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("lblProductName") << "lblProductName" << QRect(4920, 360, 1965, 765) << 0 << 43 << true;
+        QTest::newRow("lblPlatform") << "lblPlatform" << QRect(4920, 1080, 1815, 360) << 0 << 21 << true;
+        QTest::newRow("lblVersion") << "lblVersion" << QRect(5160, 1680, 1275, 285) << 16 << 16 << true;
+        QTest::newRow("lblCopyright") << "lblCopyright" << QRect(5040, 2040, 1575, 255) << 11 << 11 << false;
+        QTest::newRow("lblCompany") << "lblCompany" << QRect(5040, 2280, 1575, 255) << 11 << 11 << false;
+    }
+    void aboutLabelsKeepTheirAnchors()
+    {
+        QFETCH(QString, label);
+        QFETCH(QRect, designed);
+        QFETCH(int, pixelSize);
+        QFETCH(int, namedPixelSize);
+        QFETCH(bool, bold);
+        Harness app;
+        app.start();
+        app.click(WindowId::MainMenu, QStringLiteral("Command7"));
+        auto *l = app.control<QLabel>(WindowId::About, label);
+        const QRect at = twipsRect(designed.x(), designed.y(), designed.width(), designed.height());
+
+        QCOMPARE(l->font().families().value(0), QStringLiteral("Arial"));
+        QCOMPARE(l->font().bold(), bold);
+        if (pixelSize)
+            QCOMPARE(l->font().pixelSize(), pixelSize);
+        else
+            QVERIFY(l->font().pixelSize() <= namedPixelSize);
+
+        QCOMPARE(l->y(), at.y());
+        if (l->alignment() & Qt::AlignRight)
+            QCOMPARE(l->geometry().right(), at.right());
+        else
+            QCOMPARE(l->x(), at.x());
+        if (l->wordWrap()) {
+            QCOMPARE(l->width(), at.width());
+            // No word wider than the label: the title shows whole.
+            const QFontMetrics fm(l->font());
+            for (const QString &word : l->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                QVERIFY2(fm.boundingRect(word).width() <= l->width(), qPrintable(word));
+        }
+        // A font that steps down does so only as far as it must.
+        if (!pixelSize && l->font().pixelSize() < namedPixelSize) {
+            QFont larger = l->font();
+            larger.setPixelSize(larger.pixelSize() + 1);
+            auto *box = app.control<QWidget>(WindowId::About, QStringLiteral("Picture1"));
+            const int room = l->wordWrap() ? l->width() : l->geometry().right() - box->geometry().right();
+            QVERIFY(QFontMetrics(larger).horizontalAdvance(l->text()) > room);
+        }
+        QVERIFY2(captionFaults(app.window(WindowId::About)).isEmpty(),
+                 qPrintable(captionFaults(app.window(WindowId::About)).join(QLatin1Char('\n'))));
+    }
+
+    // Each key with the text X11 gives it.
+    void aboutClosesOnCharacterKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("closes");
+        const int none = Qt::NoModifier;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << none << "\r" << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r" << true;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << none << "\x1b" << true;
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << "\b" << true;
+        QTest::newRow("Space") << int(Qt::Key_Space) << none << " " << true;
+        QTest::newRow("a") << int(Qt::Key_A) << none << "a" << true;
+        QTest::newRow("shift+Z") << int(Qt::Key_Z) << int(Qt::ShiftModifier) << "Z" << true;
+        QTest::newRow("ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier) << "\x03" << true;
+        QTest::newRow("7") << int(Qt::Key_7) << none << "7" << true;
+        // Tab makes a character too; the picture box, which would move the
+        // focus on, never sees it.
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << none << "\t" << true;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << none << "\x7f" << false;
+        QTest::newRow("left arrow") << int(Qt::Key_Left) << none << "" << false;
+        QTest::newRow("down arrow") << int(Qt::Key_Down) << none << "" << false;
+        QTest::newRow("Shift alone") << int(Qt::Key_Shift) << none << "" << false;
+        QTest::newRow("Control alone") << int(Qt::Key_Control) << none << "" << false;
+        QTest::newRow("F1") << int(Qt::Key_F1) << none << "" << false;
+        QTest::newRow("F10") << int(Qt::Key_F10) << none << "" << false;
+        QTest::newRow("Home") << int(Qt::Key_Home) << none << "" << false;
+    }
+    void aboutClosesOnCharacterKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(bool, closes);
+        Harness app;
+        app.start();
+        app.click(WindowId::MainMenu, QStringLiteral("Command7"));
+        // The key goes where the user's would: to the control with the focus.
+        QWidget *focus = app.window(WindowId::About)->focusWidget();
+        QVERIFY(focus);
+        QTest::sendKeyEvent(QTest::Click, focus, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+        Harness::flushDeletes();
+        QCOMPARE(app.exists(WindowId::About), !closes);
+        if (!closes)
+            QVERIFY(app.visible(WindowId::About));
+        QVERIFY(app.visible(WindowId::MainMenu));
+        QVERIFY(!app.ended());
+    }
+
+    void aboutClosesOnItsClicks_data()
+    {
+        QTest::addColumn<QPoint>("point"); // twips from the window's top-left
+        QTest::addColumn<QString>("under");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("frame, between picture and labels") << inFrame(4800, 2900) << "Frame1" << true;
+        QTest::newRow("frame, bottom right corner") << inFrame(7000, 4450) << "Frame1" << true;
+        QTest::newRow("frame, above the picture") << inFrame(2000, 120) << "Frame1" << true;
+        QTest::newRow("Label3") << inFrame(5280 + 600, 4080 + 120) << "Label3" << true;
+        QTest::newRow("picture") << inFrame(120 + 1500, 240 + 1500) << "Picture1" << false;
+        QTest::newRow("picture, below the image") << inFrame(120 + 1500, 240 + 4150) << "Picture1" << false;
+        QTest::newRow("lblProductName") << inFrame(4920 + 300, 360 + 200) << "lblProductName" << false;
+        QTest::newRow("lblPlatform") << inFrame(4920 + 1500, 1080 + 150) << "lblPlatform" << false;
+        QTest::newRow("lblVersion") << inFrame(5160 + 1000, 1680 + 120) << "lblVersion" << false;
+        QTest::newRow("lblCopyright") << inFrame(5040 + 300, 2040 + 120) << "lblCopyright" << false;
+        QTest::newRow("lblCompany") << inFrame(5040 + 300, 2280 + 120) << "lblCompany" << false;
+        QTest::newRow("Label2") << inFrame(5400 + 300, 3120 + 120) << "Label2" << false;
+        QTest::newRow("Label1") << inFrame(5040 + 300, 3360 + 120) << "Label1" << false;
+        QTest::newRow("Label4") << inFrame(5160 + 300, 3600 + 120) << "Label4" << false;
+        QTest::newRow("left margin") << QPoint(60, 2000) << "frmSplash" << false;
+        QTest::newRow("bottom margin") << QPoint(3000, 4600) << "frmSplash" << false;
+        QTest::newRow("right margin") << QPoint(7320, 300) << "frmSplash" << false;
+    }
+    void aboutClosesOnItsClicks()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(QString, under);
+        QFETCH(bool, closes);
+        Harness app;
+        app.start();
+        app.click(WindowId::MainMenu, QStringLiteral("Command7"));
+        QWidget *hit = clickAt(app.window(WindowId::About), point);
+        QCOMPARE(hit->objectName(), under);
+        Harness::flushDeletes();
+        QCOMPARE(app.exists(WindowId::About), !closes);
+        if (!closes)
+            QVERIFY(app.visible(WindowId::About));
+        QVERIFY(app.visible(WindowId::MainMenu));
+    }
+
+    // Only a left click closes, and only one let go over the control.
+    void aboutIgnoresOtherButtonsAndDragsAway()
+    {
+        Harness app;
+        app.start();
+        app.click(WindowId::MainMenu, QStringLiteral("Command7"));
+        auto *label3 = app.control<QLabel>(WindowId::About, QStringLiteral("Label3"));
+        auto *frame = app.control<QWidget>(WindowId::About, QStringLiteral("Frame1"));
+        QTest::mouseClick(label3, Qt::RightButton);
+        QTest::mouseClick(frame, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::mousePress(label3, Qt::LeftButton);
+        QTest::mouseRelease(label3, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+        Harness::flushDeletes();
+        QVERIFY(app.visible(WindowId::About));
+    }
+
+    void aboutOpensAfreshAfterClosing()
+    {
+        Harness app;
+        app.start();
+        app.click(WindowId::MainMenu, QStringLiteral("Command7"));
+        QPointer<QWidget> first = app.window(WindowId::About);
+        const QMap<QString, QString> texts = aboutTexts(app);
+        const QRect title = app.control<QLabel>(WindowId::About, QStringLiteral("lblProductName"))->geometry();
+        QTest::keyClick(first->focusWidget(), Qt::Key_Escape);
+        Harness::flushDeletes();
+        QVERIFY(first.isNull());
+        QVERIFY(!app.exists(WindowId::About));
+
+        app.click(WindowId::MainMenu, QStringLiteral("Command7"));
+        QVERIFY(app.visible(WindowId::About));
+        QCOMPARE(aboutTexts(app), texts);
+        QCOMPARE(caption(app, WindowId::About, QStringLiteral("lblVersion")), QStringLiteral("Version 1.0.0"));
+        QCOMPARE(app.control<QLabel>(WindowId::About, QStringLiteral("lblProductName"))->geometry(), title);
+        QCOMPARE(app.window(WindowId::About)->focusWidget()->objectName(), QStringLiteral("Picture1"));
+    }
+
+    void infoTwiceGivesOneWindow()
+    {
+        Harness app;
+        app.start();
+        app.click(WindowId::MainMenu, QStringLiteral("Command7"));
+        QWidget *about = app.window(WindowId::About);
+        app.click(WindowId::MainMenu, QStringLiteral("Command7"));
+        Harness::flushDeletes();
+        QCOMPARE(app.window(WindowId::About), about);
+        int count = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            count += w->objectName() == QLatin1String("frmSplash");
+        QCOMPARE(count, 1);
+    }
+
+    void infoWindowsSurviveLeavingTheMenu()
+    {
+        Harness app;
+        app.start();
+        app.click(WindowId::MainMenu, QStringLiteral("Command7"));
+        app.click(WindowId::MainMenu, QStringLiteral("Command8"));
+        QVERIFY(app.visible(WindowId::Help));
+        app.click(WindowId::MainMenu, QStringLiteral("Command1"));
+        QVERIFY(app.visible(WindowId::Armour));
+        QVERIFY(!app.visible(WindowId::MainMenu));
+        QVERIFY(app.visible(WindowId::About));
+        QVERIFY(app.visible(WindowId::Help));
+    }
+
+    void helpShowsTheNoteAndClosesByTitleBar()
+    {
+        Harness app;
+        app.start();
+        app.click(WindowId::MainMenu, QStringLiteral("Command8"));
+        QWidget *help = app.window(WindowId::Help);
+        QCOMPARE(help->windowTitle(), QStringLiteral("Help"));
+        // One word-wrapped label and nothing else.
+        const QList<QWidget *> controls = help->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(controls.size(), 1);
+        auto *note = qobject_cast<QLabel *>(controls.first());
+        QVERIFY(note);
+        QCOMPARE(note->objectName(), QStringLiteral("Label1"));
+        QCOMPARE(note->geometry(), twipsRect(0, 0, 4575, 3015));
+        QVERIFY(note->wordWrap());
+        QVERIFY(note->text().contains(QStringLiteral("ask@kestrune.example")));
+
+        app.closeByTitleBar(WindowId::Help);
+        Harness::flushDeletes();
+        QVERIFY(!app.exists(WindowId::Help));
+        QVERIFY(app.visible(WindowId::MainMenu));
+        app.click(WindowId::MainMenu, QStringLiteral("Command8"));
+        QVERIFY(app.visible(WindowId::Help));
+    }
+
+    // Every address either window shows is on a domain reserved for examples.
+    void addressesAreOnReservedDomains()
+    {
+        Harness app;
+        app.start();
+        app.click(WindowId::MainMenu, QStringLiteral("Command7"));
+        app.click(WindowId::MainMenu, QStringLiteral("Command8"));
+        QString all;
+        for (WindowId id : {WindowId::About, WindowId::Help})
+            for (QLabel *label : app.window(id)->findChildren<QLabel *>())
+                all += label->text() + QLatin1Char('\n');
+        const QRegularExpression address(QStringLiteral(R"(\b[\w.+-]+@([\w-]+(?:\.[\w-]+)+))"));
+        const QRegularExpression reserved(QStringLiteral(R"((^|\.)(example|example\.(com|net|org))$)"));
+        int found = 0;
+        for (const QRegularExpressionMatch &m : address.globalMatch(all)) {
+            ++found;
+            QVERIFY2(reserved.match(m.captured(1)).hasMatch(), qPrintable(m.captured(0)));
+        }
+        QVERIFY(found >= 3);
+    }
+
+    void pictureShowsUnscaledFromTheTopLeft()
+    {
+        Harness app;
+        app.start();
+        app.click(WindowId::MainMenu, QStringLiteral("Command7"));
+        auto *box = app.control<PictureBox>(WindowId::About, QStringLiteral("Picture1"));
+        const QImage picture = box->picture().toImage();
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.size(), QSize(300, 300));
+        // The box is shorter than the picture: the rest is cut off, not squeezed.
+        const QRect inside = box->contentsRect();
+        QVERIFY(inside.height() < 300);
+        const QImage shown = box->grab().toImage();
+        for (QPoint p : {QPoint(0, 0), QPoint(150, 100), QPoint(40, 200), QPoint(299, 5), QPoint(120, inside.height() - 1)}) {
+            if (p.x() >= inside.width())
+                continue;
+            QCOMPARE(shown.pixelColor(inside.topLeft() + p), picture.pixelColor(p));
+        }
+    }
+
+    void iconOnEveryWindow_data()
+    {
+        QTest::addColumn<WindowId>("id");
+        for (int i = 0; i < windowCount; ++i)
+            QTest::newRow(qPrintable(windowName(WindowId(i)))) << WindowId(i);
+    }
+    void iconOnEveryWindow()
+    {
+        QFETCH(WindowId, id);
+        Harness app;
+        const QIcon icon = app.registry().show(id)->windowIcon();
+        QVERIFY(!icon.isNull());
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
+            const QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
+            QCOMPARE(image.size(), QSize(size, size));
+            // Drawn, not blank: the centre of the disc is opaque.
+            QCOMPARE(image.pixelColor(size / 2, size / 2 + size / 4).alpha(), 255);
+        }
+    }
+};
+
+QTEST_MAIN(InfoWindows)
+#include "tst_info.moc"
