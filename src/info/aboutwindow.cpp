@@ -104,7 +104,8 @@ AboutWindow::AboutWindow(WindowRegistry &registry)
     : ManagedWindow(WindowId::About, registry,
                     // A fixed dialog: a title, and no close, minimize or
                     // maximize control. A dialog without a parent is transient
-                    // for the program on X11, so taskbars leave it out.
+                    // for the program on X11 (Qt has no skip-taskbar flag there),
+                    // which taskbars take as a window to leave out.
                     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , frame(new QFrame(this))
     , picture(new PictureBox(frame))
