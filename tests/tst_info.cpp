@@ -194,6 +194,22 @@ private slots:
         QVERIFY(!app.ended());
     }
 
+    void aboutIgnoresTheRepeatsOfTheKeyThatOpenedIt()
+    {
+        Harness app;
+        app.start();
+        app.control(WindowId::MainMenu, QStringLiteral("Command7"))->setFocus();
+        QTest::keyPress(app.control(WindowId::MainMenu, QStringLiteral("Command7")), Qt::Key_Return);
+        QVERIFY(app.visible(WindowId::About));
+        QWidget *focus = app.window(WindowId::About)->focusWidget();
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+        QApplication::sendEvent(focus, &repeat);
+        QVERIFY(app.visible(WindowId::About));
+        QTest::keyClick(focus, Qt::Key_Return);
+        QVERIFY(!app.exists(WindowId::About));
+        Harness::flushDeletes();
+    }
+
     void aboutClosesOnItsClicks_data()
     {
         QTest::addColumn<QPoint>("point"); // twips from the window's top-left

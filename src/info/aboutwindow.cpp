@@ -185,8 +185,10 @@ bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
         // A key that produces a character: Enter, Escape, Backspace, Tab,
         // letters. Arrows, Shift and function keys produce none, and neither,
         // as an editing key, does Delete, though X11 gives it the text DEL.
+        // A repeat of a key held down is no new press: Enter held on the
+        // menu's Info button would otherwise close the window it opened.
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->text().isEmpty() || key->key() == Qt::Key_Delete)
+        if (key->text().isEmpty() || key->key() == Qt::Key_Delete || key->isAutoRepeat())
             return false;
         registry().discard(id());
         return true;
