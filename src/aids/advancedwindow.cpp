@@ -78,11 +78,6 @@ const QString explanation = QStringLiteral(
     "theydouble click an item etc etc, timers are particurlarly touchy so if they dont work not my "
     "fault this program is more than capable of creating most things. (please notice \"most\")");
 
-std::u16string_view view(const QString &s)
-{
-    return {reinterpret_cast<const char16_t *>(s.utf16()), std::size_t(s.size())};
-}
-
 class AdvancedWindow : public ManagedWindow
 {
 public:
@@ -98,18 +93,15 @@ private:
     QString blockText(const BuiltBlock &block) const;
 
     std::vector<BuiltBlock> built;
-    ScriptBox *output;
+    ScriptBox *output = nullptr;
 };
 
 AdvancedWindow::AdvancedWindow(WindowRegistry &registry)
     : ManagedWindow(WindowId::Advanced, registry)
-    , output(new ScriptBox(this))
 {
     setUpWindow(this, QStringLiteral("Advanced"), 10575, 7860);
 
-    QLabel *intro = addLabel(this, QStringLiteral("Label1"), explanation, 0, 0, 10575, 615);
-    intro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    intro->setWordWrap(true);
+    addNote(this, QStringLiteral("Label1"), explanation, 0, 0, 10575, 615);
 
     built.reserve(std::size(blocks));
     for (const Block &block : blocks) {
@@ -141,9 +133,7 @@ AdvancedWindow::AdvancedWindow(WindowRegistry &registry)
     }
 
     addLabel(this, QStringLiteral("Label8"), QStringLiteral("Your Adv. Script piece will appear here."), 6600, 5640);
-    output->setObjectName(QStringLiteral("Text21"));
-    output->setAccessibleName(QStringLiteral("Advanced script piece"));
-    output->setGeometry(twipsRect(5520, 5880, 5055, 1575));
+    output = addScriptBox(this, QStringLiteral("Text21"), QStringLiteral("Advanced script piece"), 5520, 5880, 5055, 1575);
 
     CommandButton *howTo = addButton(this, {"Command6", u"How To.............", 6360, 7560, 1575, 255});
     CommandButton *exit = addButton(this, {"Command7", u"Exit", 7920, 7560, 975, 255});
@@ -166,10 +156,10 @@ QString AdvancedWindow::blockText(const BuiltBlock &block) const
     std::vector<script::Text> lines;
     for (const BuiltTrigger &t : block) {
         const QString caption = t.heading->text();
-        lines.push_back(script::fixed(view(caption)));
+        lines.push_back(script::fixed(textView(caption)));
         for (const Field *f : t.body) {
             const QString value = f->text();
-            lines.push_back(script::free(view(value)));
+            lines.push_back(script::free(textView(value)));
         }
     }
     return QString::fromStdU16String(script::join(lines));

@@ -170,22 +170,16 @@ public:
 private:
     void showTopic(const Topic &topic) { box->setScript(topicText(topic)); }
 
-    ScriptBox *box;
+    ScriptBox *box = nullptr;
 };
 
 HowToWindow::HowToWindow(WindowRegistry &registry)
     : ManagedWindow(WindowId::HowTo, registry)
-    , box(new ScriptBox(this))
 {
     setUpWindow(this, QStringLiteral("How To.........."), 5055, 6015);
 
-    QLabel *intro = addLabel(this, QStringLiteral("Label1"), explanation, 0, 0, 5055, 975);
-    intro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    intro->setWordWrap(true);
-
-    box->setObjectName(QStringLiteral("Text1"));
-    box->setAccessibleName(QStringLiteral("Keyword explanation"));
-    box->setGeometry(twipsRect(0, 1560, 5055, 3975));
+    addNote(this, QStringLiteral("Label1"), explanation, 0, 0, 5055, 975);
+    box = addScriptBox(this, QStringLiteral("Text1"), QStringLiteral("Keyword explanation"), 0, 1560, 5055, 3975);
 
     QList<QWidget *> order;
     for (const Topic &topic : topics) {

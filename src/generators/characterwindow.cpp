@@ -6,8 +6,6 @@
 
 #include <QFrame>
 
-#include <algorithm>
-
 #include "widgets/commandbutton.h"
 #include "widgets/layout.h"
 #include "widgets/scriptbox.h"
@@ -76,24 +74,6 @@ constexpr ButtonSpec makePart2{"Command4", u"Make Script P2", 5400, 3600, 1215, 
 constexpr ButtonSpec exitButton{"Command3", u"Exit", 4200, 4080, 1215, 495};
 constexpr ButtonSpec cancelButton{"Command2", u"Cancel", 5400, 4080, 1215, 495};
 
-int numberIn(const QWidget *w)
-{
-    const QString name = w->objectName();
-    qsizetype i = name.size();
-    while (i > 0 && name[i - 1].isDigit())
-        --i;
-    return name.mid(i).toInt();
-}
-
-ScriptBox *addBox(QWidget *parent, const QString &name, const QString &spoken, QRect twipsGeometry)
-{
-    auto *box = new ScriptBox(parent);
-    box->setObjectName(name);
-    box->setAccessibleName(spoken);
-    box->setGeometry(twipsRect(twipsGeometry.x(), twipsGeometry.y(), twipsGeometry.width(), twipsGeometry.height()));
-    return box;
-}
-
 } // namespace
 
 CharacterWindow::CharacterWindow(WindowRegistry &registry)
@@ -114,8 +94,8 @@ CharacterWindow::CharacterWindow(WindowRegistry &registry)
     addLabel(this, QStringLiteral("Label25"), QStringLiteral("Put a skill in the box so it looks like:PARRYING={ "),
              0, 6960, 3495);
 
-    box1 = addBox(this, QStringLiteral("Text40"), QStringLiteral("Part 1 script"), {6720, 0, 3615, 4335});
-    box2 = addBox(this, QStringLiteral("Text41"), QStringLiteral("Part 2 script"), {6720, 4440, 3615, 2055});
+    box1 = addScriptBox(this, QStringLiteral("Text40"), QStringLiteral("Part 1 script"), 6720, 0, 3615, 4335);
+    box2 = addScriptBox(this, QStringLiteral("Text41"), QStringLiteral("Part 2 script"), 6720, 4440, 3615, 2055);
 
     CommandButton *make1 = addButton(this, makePart1);
     CommandButton *make2 = addButton(this, makePart2);
@@ -132,7 +112,7 @@ CharacterWindow::CharacterWindow(WindowRegistry &registry)
     // visited Text23, Text24, ... and not row by row; then the buttons and
     // the two boxes.
     QList<QWidget *> fields = part1.fieldsByNumber() + part2.fieldsByNumber();
-    std::stable_sort(fields.begin(), fields.end(), [](QWidget *a, QWidget *b) { return numberIn(a) < numberIn(b); });
+    sortByNumber(fields);
     const QList<QWidget *> order = fields + QList<QWidget *>{make1, exit, make2, cancel, box1, box2};
     chainTabOrder(order);
     order.first()->setFocus();

@@ -2,31 +2,12 @@
 
 #include <QLabel>
 
-#include <algorithm>
-
 #include "generators/script.h"
 #include "widgets/field.h"
 #include "widgets/layout.h"
 #include "widgets/twips.h"
 
 namespace kestrune {
-namespace {
-
-std::u16string_view view(const QString &s)
-{
-    return {reinterpret_cast<const char16_t *>(s.utf16()), std::size_t(s.size())};
-}
-
-int numberIn(const QString &name)
-{
-    qsizetype i = name.size();
-    while (i > 0 && name[i - 1].isDigit())
-        --i;
-    return name.mid(i).toInt();
-}
-
-} // namespace
-
 RowForm::RowForm(QWidget *parent, std::span<const Row> rows, KeySource keySource)
     : keys(keySource)
 {
@@ -66,7 +47,7 @@ QString RowForm::script() const
         const auto text = [&](int label, std::u16string_view own, QString &holder) {
             if (keys == KeySource::Captions && label >= 0) {
                 holder = b.labels[std::size_t(label)]->text();
-                return view(holder);
+                return textView(holder);
             }
             return own;
         };
@@ -78,7 +59,7 @@ QString RowForm::script() const
         std::array<std::u16string_view, 3> parts;
         for (int i = 0; i < n; ++i) {
             values[std::size_t(i)] = b.fields[std::size_t(i)]->text();
-            parts[std::size_t(i)] = view(values[std::size_t(i)]);
+            parts[std::size_t(i)] = textView(values[std::size_t(i)]);
         }
         lines.push_back(script::line(open, std::span(parts.data(), std::size_t(n)), row.separator, close));
     }
@@ -92,8 +73,7 @@ QList<QWidget *> RowForm::fieldsByNumber() const
         for (Field *f : b.fields)
             if (f)
                 fields.append(f);
-    std::sort(fields.begin(), fields.end(),
-              [](QWidget *a, QWidget *b) { return numberIn(a->objectName()) < numberIn(b->objectName()); });
+    sortByNumber(fields);
     return fields;
 }
 

@@ -34,9 +34,7 @@ ManagedWindow *makeHelpWindow(WindowRegistry &registry)
 {
     auto *window = new ManagedWindow(WindowId::Help, registry);
     setUpWindow(window, QStringLiteral("Help"), 4680, 3090);
-    QLabel *note = addLabel(window, QStringLiteral("Label1"), qstr(helpNote), 0, 0, 4575, 3015);
-    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    note->setWordWrap(true);
+    addNote(window, QStringLiteral("Label1"), qstr(helpNote), 0, 0, 4575, 3015);
     return window;
 }
 

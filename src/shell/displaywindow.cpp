@@ -9,13 +9,10 @@ namespace kestrune {
 
 DisplayWindow::DisplayWindow(WindowRegistry &registry)
     : ManagedWindow(WindowId::Display, registry)
-    , box(new ScriptBox(this))
 {
     setUpWindow(this, QStringLiteral("Display"), 3855, 5280);
 
-    box->setObjectName(QStringLiteral("Text1"));
-    box->setAccessibleName(QStringLiteral("Generated script"));
-    box->setGeometry(twipsRect(0, 0, 3855, 4215));
+    box = addScriptBox(this, QStringLiteral("Text1"), QStringLiteral("Generated script"), 0, 0, 3855, 4215);
 
     CommandButton *another = addButton(this, {"Command1", u"Make Another Script", 0, 4320, 1935, 495});
     CommandButton *clear = addButton(this, {"Command2", u"Clear", 1920, 4320, 1935, 495});

@@ -18,7 +18,7 @@ public:
     QString script() const;
 
 private:
-    ScriptBox *box;
+    ScriptBox *box = nullptr;
 };
 
 } // namespace kestrune

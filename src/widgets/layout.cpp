@@ -2,7 +2,10 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 #include "widgets/commandbutton.h"
+#include "widgets/scriptbox.h"
 #include "widgets/twips.h"
 
 namespace kestrune {
@@ -35,6 +38,38 @@ QLabel *addLabel(QWidget *parent, const QString &name, const QString &caption,
     if (width == 0)
         label->setProperty(fitWidthProperty, true);
     return label;
+}
+
+QLabel *addNote(QWidget *parent, const QString &name, const QString &text,
+                int left, int top, int width, int height)
+{
+    QLabel *note = addLabel(parent, name, text, left, top, width, height);
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    note->setWordWrap(true);
+    return note;
+}
+
+ScriptBox *addScriptBox(QWidget *parent, const QString &name, const QString &holds,
+                        int left, int top, int width, int height)
+{
+    auto *box = new ScriptBox(parent);
+    box->setObjectName(name);
+    box->setAccessibleName(holds);
+    box->setGeometry(twipsRect(left, top, width, height));
+    return box;
+}
+
+void sortByNumber(QList<QWidget *> &controls)
+{
+    const auto number = [](const QWidget *w) {
+        const QString name = w->objectName();
+        qsizetype i = name.size();
+        while (i > 0 && name[i - 1].isDigit())
+            --i;
+        return name.mid(i).toInt();
+    };
+    std::stable_sort(controls.begin(), controls.end(),
+                     [&](const QWidget *a, const QWidget *b) { return number(a) < number(b); });
 }
 
 void fitLabels(QWidget *window)
