@@ -54,8 +54,9 @@ void addLineByHand(Harness &app, const QString &box, const QString &text)
 class CharacterWindowTest : public QObject
 {
     Q_OBJECT
-private slots:
-    void onAFreshWindow_data()
+private:
+    // Each part: its button, its box, the other box, its lines when fresh.
+    static void addBothParts()
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("box");
@@ -63,6 +64,12 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("P1") << "Command1" << "Text40" << "Text41" << freshPart1;
         QTest::newRow("P2") << "Command4" << "Text41" << "Text40" << freshPart2;
+    }
+
+private slots:
+    void onAFreshWindow_data()
+    {
+        addBothParts();
     }
     void onAFreshWindow()
     {
@@ -155,12 +162,7 @@ private slots:
     // leaves the other box as it was, hand edits included.
     void aPressReplacesOnlyItsOwnBox_data()
     {
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("box");
-        QTest::addColumn<QString>("otherBox");
-        QTest::addColumn<QStringList>("lines");
-        QTest::newRow("P1") << "Command1" << "Text40" << "Text41" << freshPart1;
-        QTest::newRow("P2") << "Command4" << "Text41" << "Text40" << freshPart2;
+        addBothParts();
     }
     void aPressReplacesOnlyItsOwnBox()
     {
