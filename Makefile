@@ -1,9 +1,13 @@
 # make run   installs what is missing, builds, starts Kestrune
 # make test  the same set-up, then every test, headless
 # make bench start-up, memory and handler figures beside bare Qt floors (Xvfb)
+# make package       a Debian package of the build, checked by lintian
+# make package-test  that package installed here with apt, started, removed
+# make screenshots   docs/screenshots/*.png from the real program (Xvfb)
 BUILD    ?= build
 JOBS     ?= $(shell nproc)
-PACKAGES := cmake make g++ qt6-base-dev libgl-dev fonts-liberation2
+PACKAGES := cmake make g++ qt6-base-dev libgl-dev fonts-liberation2 \
+            desktop-file-utils appstream devscripts
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps configure build run test bench clean
@@ -46,3 +50,27 @@ bench:
 
 clean:
 	rm -rf $(BUILD)
+
+# The Debian package: CPack's DEB generator in the build folder, then
+# lintian, which fails on errors only. package-test installs the package
+# into this machine with apt, starts it under Xvfb and removes it again, so
+# it is not part of make test.
+PACKAGE_PACKAGES := dpkg-dev file lintian
+XVFB_PACKAGES    := xvfb xdotool x11-utils
+
+.PHONY: package package-test screenshots
+
+package: build
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGE_PACKAGES)"
+	rm -f $(BUILD)/kestrune_*.deb
+	cd $(BUILD) && cpack -G DEB
+	lintian --fail-on error $(BUILD)/kestrune_*.deb
+
+package-test: package
+	@$(MAKE) --no-print-directory deps PACKAGES="$(XVFB_PACKAGES)"
+	tools/package-test.sh $(BUILD)
+
+# Clicks through every window as a user would and photographs each one.
+screenshots: build
+	@$(MAKE) --no-print-directory deps PACKAGES="$(XVFB_PACKAGES) imagemagick openbox"
+	tools/screenshots.sh $(BUILD)

@@ -16,6 +16,8 @@ void applyLook()
                                             .arg(version::major)
                                             .arg(version::minor)
                                             .arg(version::revision));
+    // The window manager pairs our windows with the installed desktop entry.
+    QApplication::setDesktopFileName(QString::fromLatin1(version::appId));
     // The program ends by its own rules, not when the last visible window goes.
     QApplication::setQuitOnLastWindowClosed(false);
 

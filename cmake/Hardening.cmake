@@ -1,0 +1,24 @@
+# Optimised builds are hardened as Debian hardens its own packages: a
+# position-independent executable, full RELRO with immediate binding, the
+# strong stack protector, fortified libc calls and stack clash protection.
+# hardening-check tests the result (cmake/CheckHardening.cmake).
+option(KESTRUNE_HARDENING "Harden Release, RelWithDebInfo and MinSizeRel builds" ON)
+
+include(CheckPIESupported)
+check_pie_supported()
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+set(KESTRUNE_HARDENED OFF)
+if(KESTRUNE_HARDENING AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+  set(KESTRUNE_HARDENED ON)
+  include(CheckCXXCompilerFlag)
+  # _FORTIFY_SOURCE needs optimisation, which these three build types have;
+  # undefining it first keeps a compiler that presets it from warning.
+  add_compile_options(-fstack-protector-strong -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
+  check_cxx_compiler_flag(-fstack-clash-protection KESTRUNE_HAS_STACK_CLASH)
+  if(KESTRUNE_HAS_STACK_CLASH)
+    add_compile_options(-fstack-clash-protection)
+  endif()
+  add_link_options(LINKER:-z,relro LINKER:-z,now)
+endif()
+message(STATUS "Hardened build: ${KESTRUNE_HARDENED}")

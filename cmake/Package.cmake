@@ -1,0 +1,31 @@
+# make package: a Debian package through CPack. Its dependencies are what
+# dpkg-shlibdeps finds the program linked against, plus the font it asks for.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kestrune)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Kestrune developers")
+set(CPACK_PACKAGE_CONTACT "Kestrune developers <ask@kestrune.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "write script definitions for a role-playing game server")
+# Wrapped by hand: dpkg shows the lines as they stand.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Kestrune helps people who write scripts for a role-playing game server."
+  "Each fill-in window (armour, weapons, potions, items, creatures and NPCs,"
+  "trigger blocks) turns what you type into a block of server script text"
+  "that you copy into the server's script files. A keyword reference with"
+  "examples completes it."
+  ""
+  "Kestrune reads and writes no files, keeps no settings and uses no network.")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://kestrune.example/")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)
