@@ -1,5 +1,6 @@
 #include "widgets/field.h"
 
+#include <QInputMethodEvent>
 #include <QValidator>
 
 namespace kestrune {
@@ -58,18 +59,36 @@ Field::Field(QWidget *parent)
     : QLineEdit(parent)
 {
     setValidator(new FirstLineOnly(this));
-    // Where the next insertion goes: the selection it replaces, or the cursor.
-    const auto remember = [this] {
-        if (hasSelectedText()) {
-            editStart = selectionStart();
-            editLength = selectionLength();
-        } else {
-            editStart = cursorPosition();
-            editLength = 0;
-        }
-    };
-    connect(this, &QLineEdit::cursorPositionChanged, this, remember);
-    connect(this, &QLineEdit::selectionChanged, this, remember);
+    connect(this, &QLineEdit::cursorPositionChanged, this, &Field::rememberEditPoint);
+    connect(this, &QLineEdit::selectionChanged, this, &Field::rememberEditPoint);
+}
+
+// Where the next insertion goes: the selection it replaces, or the cursor.
+void Field::rememberEditPoint()
+{
+    if (holdEditPoint)
+        return;
+    if (hasSelectedText()) {
+        editStart = selectionStart();
+        editLength = selectionLength();
+    } else {
+        editStart = cursorPosition();
+        editLength = 0;
+    }
+}
+
+// An input method's commit moves the cursor past the inserted text before
+// the validator sees it; the edit point stays where the commit goes.
+void Field::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (event->replacementLength() > 0 && !hasSelectedText()) {
+        editStart = cursorPosition() + event->replacementStart();
+        editLength = event->replacementLength();
+    }
+    holdEditPoint = true;
+    QLineEdit::inputMethodEvent(event);
+    holdEditPoint = false;
+    rememberEditPoint();
 }
 
 bool Field::isLineBreak(QChar c)

@@ -17,10 +17,15 @@ public:
     static bool isLineBreak(QChar c);
     static bool hasLineBreak(const QString &text);
 
+protected:
+    void inputMethodEvent(QInputMethodEvent *event) override;
+
 private:
     class FirstLineOnly;
+    void rememberEditPoint();
     qsizetype editStart = 0;
     qsizetype editLength = 0;
+    bool holdEditPoint = false;
 };
 
 } // namespace kestrune
