@@ -1,0 +1,354 @@
+#pragma once
+
+// What the user should see, written down once more, apart from the code
+// that builds the windows: every window's fields and their first texts, its
+// output boxes, its buttons and what each does, the lines each button
+// writes, and the rules for showing, hiding, discarding and ending. The
+// random walk holds the program against this after every action.
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+#include "shell/windowid.h"
+
+namespace kestrune::walk {
+
+// What a button does.
+enum class Effect {
+    Open,       // shows its target, then hides its own window
+    OpenBeside, // shows its target; its own window stays
+    End,        // Exit: the program ends at once
+    MakeScript, // an item window: shows the display window, hides its own, sets the display's text
+    ToMenu,     // Cancel, Make Another Script: shows the main menu, hides its own window
+    Fill,       // replaces one box of its own window with its lines
+};
+
+// A line of output: literal text, where <N> stands for the text of field TextN.
+struct Button {
+    QString name;
+    Effect effect;
+    WindowId target = WindowId::MainMenu;
+    QStringList lines = {}; // MakeScript, Fill
+    QString box = {};       // Fill
+    bool literal = false; // the lines hold no <N>
+};
+
+struct Window {
+    WindowId id;
+    QStringList fields;              // single-line fields
+    QMap<QString, QString> initial;  // first texts of the fields that have one
+    QStringList boxes;               // multi-line output boxes
+    QList<Button> buttons;
+};
+
+inline QStringList numbered(const QString &stem, int from, int to)
+{
+    QStringList names;
+    for (int i = from; i <= to; ++i)
+        names << stem + QString::number(i);
+    return names;
+}
+
+inline const std::vector<Window> &windows()
+{
+    static const std::vector<Window> all = [] {
+        std::vector<Window> w;
+        const auto item = [](WindowId id, int fields, QStringList lines) {
+            return Window{id, numbered("Text", 1, fields), {}, {},
+                          {{"Command1", Effect::MakeScript, WindowId::Display, lines},
+                           {"Command2", Effect::ToMenu},
+                           {"Command3", Effect::End}}};
+        };
+        w.push_back({WindowId::MainMenu, {}, {}, {},
+                     {{"Command1", Effect::Open, WindowId::Armour},
+                      {"Command2", Effect::Open, WindowId::Weapons},
+                      {"Command3", Effect::Open, WindowId::Potions},
+                      {"Command4", Effect::Open, WindowId::Items},
+                      {"Command5", Effect::Open, WindowId::Advanced},
+                      {"Command6", Effect::Open, WindowId::Animals},
+                      {"Command7", Effect::OpenBeside, WindowId::About},
+                      {"Command8", Effect::OpenBeside, WindowId::Help},
+                      {"Command9", Effect::End}}});
+        w.push_back(item(WindowId::Armour, 10,
+                         {"[ITEMDEF <1>]", "ID=<2>", "NAME=<3>", "REQSTR=<4>", "WEIGHT=<5>", "ON=@CREATE",
+                          "COLOR=<6>", "HITPOINTS=<7>", "CATEGORY=<8>", "SUBSECTION=<9>", "DESCRIPTION=<10>"}));
+        w.push_back(item(WindowId::Weapons, 13,
+                         {"[ITEMDEF <1>]", "DEFNAME=<2>", "ID=<3>", "NAME=<4>", "RESOURCES=<5>", "ON=@CREATE",
+                          "HITPOINTS={<6> <7>}", "COLOR=<8>", "DAMAGE={<9> <10>}", "CATEGORY=<11>",
+                          "SUBSECTION=<12>", "DESCRIPTION=<13>"}));
+        w.push_back(item(WindowId::Potions, 9,
+                         {"[ITEMDEF <1>]", "ID=<2>", "NAME=<3>", "TYPE=T_POTION", "TDATA1=<4>", "RESOURCES=<5>",
+                          "SKILLMAKE=<6>", "ON=@CREATE", "MORE1=<7>", "MORE2={<8> <9>}"}));
+        w.push_back({WindowId::Help, {}, {}, {}, {}});
+        // RESOURCE= without the S, and no ON=@CREATE.
+        w.push_back(item(WindowId::Items, 9,
+                         {"[ITEMDEF <1>]", "ID=<2>", "DEFNAME=<3>", "RESOURCE=<4>", "SKILLMAKE=<5>", "WEIGHT=<6>",
+                          "CATEGORY=<7>", "SUBSECTION=<8>", "DESCRIPTION=<9>"}));
+        w.push_back({WindowId::Advanced, numbered("Text", 1, 20), {}, {"Text21"},
+                     {{"Command1", Effect::Fill, {}, {"ON=@EQUIP", "<1>", "<2>", "<3>", "ON=@UNEQUIP", "<4>", "<5>", "<6>"}, "Text21"},
+                      {"Command2", Effect::Fill, {}, {"ON=@DCLICK", "<7>", "<8>", "<9>", "<10>"}, "Text21"},
+                      {"Command3", Effect::Fill, {}, {"ON=@CLICK", "<11>", "<12>", "<13>"}, "Text21"},
+                      {"Command4", Effect::Fill, {}, {"ON=@TIMER", "<14>", "<15>", "<16>"}, "Text21"},
+                      {"Command5", Effect::Fill, {}, {"ON=@DAMAGE", "<17>", "<18>", "<19>", "<20>"}, "Text21"},
+                      {"Command6", Effect::OpenBeside, WindowId::HowTo},
+                      {"Command7", Effect::End},
+                      {"Command8", Effect::ToMenu}}});
+        {
+            Window howTo{WindowId::HowTo, {}, {}, {"Text1"}, {}};
+            const QList<std::pair<QString, QStringList>> topics = {
+                {"Command1", {"SRC",
+                 "SRC is the player, so if you type 'SRC.SAY I Am learning to script' in a script then 'I am learning to script' will appear above the players head."}},
+                {"Command2", {"SAY",
+                 "SAY is what is what an object will say when something happens, for instance",
+                 "ON=@DAMAGE",
+                 "SRC.SAY You will pay for that foul evil doer!"}},
+                {"Command3", {"ACT",
+                 "ACT is the account of a player which is fairly explanatory, It could be used like this,",
+                 "SRC.ACT.EQUIP",
+                 "which means that when sumthing happens to this object the players account file will autoamticaly load it onto the players body"}},
+                {"Command4", {"SYSMESSAGE",
+                 "SYSMESSAGE is a system message that appears at the side of the screen, You know when u mine and you dclick a shovel or pickaxe a message says 'Where would you like to mine?' well thats what this does used very much like SAY just instead of text appearing above the players head it appears on the side of their screen so only they can see it."}},
+                {"Command5", {"NEWITEM",
+                 "When this is triggered a new item will be created, so if i type,",
+                 "SRC.NEWITEM=i_fish stakes",
+                 "SRC.ACT.EQUIP/SRC.ACT.BOUNCE",
+                 " That means that means that the item will be created and equiped or on bounce will automatically appear in the players bag"}},
+                {"Command6", {"EQUIP",
+                 "When this is entered into a script what ever it is will be equipped when the trigger (as in ON=@DCLICK ON=@TIMER) has taken place whatever it is, is equiped, fairly simple"}},
+                {"Command7", {"BOUNCE",
+                 "BOUNCE doesnt actually mean bounce like a ball it actually means put in backpack, so items wehn dclicked can be told to go into the players backpack. so SRC.ACT.BOUNCE would mean that when whatever happened to this item it would go into the players backpack without question, (I ADVISE! that you make sure your item is movable by anybody, or; like in sum shards i've been in, you end up picking up a special potion which u cnt drink cause u cant pick it up thus no good to anyone)"}},
+                {"Command8", {"EMOTE",
+                 "Is used the same as SYSMESSAGE and SAY, only it adds * at each side of the message and i think it ads You See as well, eg",
+                 "SRC.EMOTE <SRC.NAME>Shout YAHOOOOO",
+                 "would look like in game *You see Blob Shout YAHOOOO"}},
+                {"Command9", {"CONSUME",
+                 "means that the item will consume something like another item when its dclick or when sumthing else happens to it, you can have as many consumes as you like, However to make the item check for *example* 100 gold then if it cant find it say a message and not give the player anything, then if it can find it and cunsumes it, the player gets given an item (player doesnt have to get an item or anything completely upto you)"}},
+                {"Command10", {"COLOR",
+                 "basically means that when whatever happens to something it changes color, please note tht where players are concerned it might be a plan to make the player go back to his/her normal color after a period of time or when sumthing happens to the item, *example* if they drop it on the floor."}},
+                {"Command11", {"ATTR",
+                 "basically gives an item or player attributes that they wouldnt normly have, but instead of setting it in axis every time the script will automatically do it"}},
+                {"Command12", {"GO",
+                 "means that the player will go ot the given co-ords when something happens to him/her or the item. so as an example",
+                 "SRC.GO 1974,1938,0",
+                 "that can be used under ON=@DCLICK and just about every other trigger"}},
+                {"Command13", {"FLAGS",
+                 "These are the same thing as ATTRIBUTES aka ATTR except you use numbers (found in axis) instead of words. so to freeze its 00000004 etc"}},
+                {"Command14", {"MOVE",
+                 "ya all know (well shoudl do) how a ship works on Brelvor, you say ' TURN LEFT' it changes direction and goes left, this is the trigger used to do it, so on a boat 'TURN LEFT' would look like in a script *without to much detail*",
+                 "ON=@SAY",
+                 "ON=TURN LEFT",
+                 "move l"}},
+                {"Command15", {"I feel stupid for writing this because its so basic, however i know some bugger will forget it, and have a go at my program (calling it nasty name, that kinda thing hurts my feeling j/k) and email me saying it has a problem. the '.' Is always inbetween........ well for instance",
+                 "SRC and SAY so it looks like this",
+                 "SRC.SAY",
+                 "simple to do and if i get one email about my prog not working right, the poor person who sent me it will be sent a nice lil reply saying the use of a '.'"}},
+            };
+            for (const auto &[name, lines] : topics)
+                howTo.buttons.append({name, Effect::Fill, {}, lines, "Text1", true});
+            w.push_back(howTo);
+        }
+        w.push_back({WindowId::Animals, numbered("Text", 1, 39),
+                     {{"Text25", "PARRYING={"}, {"Text26", "15.0"}, {"Text23", "30.0"},
+                      {"Text24", "HIDING={"}, {"Text27", "60"}, {"Text28", "40"}},
+                     {"Text40", "Text41"},
+                     {{"Command1", Effect::Fill, {},
+                       {"[CHARDEF <1>]", "DEFNAME=<2>", "NAME=<3>", "ID=<4>", "SOUND=<5>", "ICON=<6>",
+                        "DAMAGE=<7>", "ARMOUR=<8>", "RESOURCES=<9>", "CAN=<10>,<11>", "FOODTYPE=<12>",
+                        "SHELTER=<13>", "DESIRES=<14>", "AVERSIONS=<15>", "ON=@CREATE", "COLOR=<16>",
+                        "STR={<17> <18>}", "DEX={<19> <20>}", "INT={<21> <22>}", "<25> <26> <23>}",
+                        "<24> <27> <28>}", "NPC=<29>"},
+                       "Text40"},
+                      {"Command4", Effect::Fill, {},
+                       {"FAME={<30> <31>}", "KARMA={<32> <33>}", "ON=@NPCRESTOCK", "ITEM=<34>", "ITEM=<35>",
+                        "ITEM=<36>", "CATEGORY=<37>", "SUBSECTION=<38>", "DESCRIPTION=<39>"},
+                       "Text41"},
+                      {"Command3", Effect::End},
+                      {"Command2", Effect::ToMenu}}});
+        w.push_back({WindowId::Display, {}, {}, {"Text1"},
+                     {{"Command1", Effect::ToMenu},
+                      {"Command2", Effect::Fill, {}, {" "}, "Text1", true},
+                      {"Command3", Effect::End}}});
+        w.push_back({WindowId::About, {}, {}, {}, {}});
+        return w;
+    }();
+    return all;
+}
+
+inline const Window &window(WindowId id)
+{
+    return windows()[std::size_t(id)];
+}
+
+// The lines with each <N> replaced by the text of TextN, in one pass, so a
+// value that itself reads <3> stays as typed; joined by CR LF.
+inline QString assemble(const QStringList &lines, const QMap<QString, QString> &fields, bool literal)
+{
+    QStringList out;
+    for (const QString &line : lines) {
+        if (literal) {
+            out << line;
+            continue;
+        }
+        QString text;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line[i] == u'<') {
+                const qsizetype close = line.indexOf(u'>', i);
+                bool number = false;
+                const int n = line.mid(i + 1, close - i - 1).toInt(&number);
+                if (close > i && number) {
+                    text += fields.value(QStringLiteral("Text%1").arg(n));
+                    i = close;
+                    continue;
+                }
+            }
+            text += line[i];
+        }
+        out << text;
+    }
+    return out.join(QStringLiteral("\r\n"));
+}
+
+inline bool isLineBreak(QChar c)
+{
+    return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// A single-line field takes of an inserted text what comes before its first
+// line break.
+inline QString firstLine(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && !isLineBreak(text[i]))
+        ++i;
+    return text.left(i);
+}
+
+// How a multi-line box reads back what was put into it: every line break,
+// CR LF, CR, LF or a Unicode line or paragraph separator, as CR LF.
+inline QString crLf(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return text;
+}
+
+// A field's room, as a single-line box has it.
+inline constexpr qsizetype fieldRoom = 32767;
+
+struct WindowState {
+    bool exists = false;
+    bool visible = false;
+    QMap<QString, QString> fields;
+    QMap<QString, QString> boxes;
+};
+
+// The program as the user should meet it.
+class Model
+{
+public:
+    void start()
+    {
+        *this = Model();
+        show(WindowId::MainMenu);
+    }
+
+    const WindowState &state(WindowId id) const { return states[std::size_t(id)]; }
+    WindowState &state(WindowId id) { return states[std::size_t(id)]; }
+    bool ended() const { return hasEnded; }
+
+    QList<WindowId> visible() const
+    {
+        QList<WindowId> ids;
+        for (int i = 0; i < windowCount; ++i)
+            if (states[std::size_t(i)].visible)
+                ids << WindowId(i);
+        return ids;
+    }
+
+    void show(WindowId id)
+    {
+        WindowState &s = state(id);
+        if (!s.exists) {
+            // Created with its first contents.
+            const Window &w = window(id);
+            s = WindowState{true, false, {}, {}};
+            for (const QString &f : w.fields)
+                s.fields[f] = w.initial.value(f);
+            for (const QString &b : w.boxes)
+                s.boxes[b] = QString();
+        }
+        s.visible = true;
+    }
+
+    void hide(WindowId id) { state(id).visible = false; }
+
+    void press(WindowId id, const Button &b)
+    {
+        switch (b.effect) {
+        case Effect::Open:
+            show(b.target);
+            hide(id);
+            break;
+        case Effect::OpenBeside:
+            show(b.target);
+            break;
+        case Effect::End:
+            end();
+            break;
+        case Effect::MakeScript: {
+            const QString text = assemble(b.lines, state(id).fields, b.literal);
+            show(WindowId::Display);
+            hide(id);
+            state(WindowId::Display).boxes[QStringLiteral("Text1")] = text;
+            break;
+        }
+        case Effect::ToMenu:
+            show(WindowId::MainMenu);
+            hide(id);
+            break;
+        case Effect::Fill:
+            state(id).boxes[b.box] = assemble(b.lines, state(id).fields, b.literal);
+            break;
+        }
+    }
+
+    // Closed through its title bar, or the About window gone by its own ways.
+    void discard(WindowId id)
+    {
+        if (!state(id).exists)
+            return;
+        state(id) = WindowState();
+        bool anyLeft = false, anyVisible = false;
+        for (const WindowState &s : states) {
+            anyLeft = anyLeft || s.exists;
+            anyVisible = anyVisible || s.visible;
+        }
+        // Never running unseen: with windows left but none visible, the
+        // main menu comes back, unless it was the main menu that went.
+        if (!anyLeft || (!anyVisible && id == WindowId::MainMenu))
+            end();
+        else if (!anyVisible)
+            show(WindowId::MainMenu);
+    }
+
+    void end()
+    {
+        hasEnded = true;
+        for (WindowState &s : states)
+            s = WindowState();
+    }
+
+private:
+    std::array<WindowState, windowCount> states{};
+    bool hasEnded = false;
+};
+
+} // namespace kestrune::walk
