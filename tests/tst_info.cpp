@@ -394,7 +394,7 @@ private slots:
         Harness app;
         const QIcon icon = app.registry().show(id)->windowIcon();
         QVERIFY(!icon.isNull());
-        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        for (int size : {16, 32, 48}) {
             QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
             const QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
             QCOMPARE(image.size(), QSize(size, size));

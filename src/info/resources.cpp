@@ -1,5 +1,8 @@
 #include "info/resources.h"
 
+#include <QImageReader>
+#include <QPixmap>
+
 #include <array>
 
 // Q_INIT_RESOURCE must stand outside any namespace.
@@ -20,9 +23,15 @@ QIcon programIcon()
 {
     initResources();
     QIcon icon;
-    // Eight small PNGs, about 27 KB in all: cheap enough to read at start-up.
-    for (int size : std::array{16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/kestrune/icon/kestrune-%1.png").arg(size), QSize(size, size));
+    // The sizes a title bar and a taskbar draw; docks and menus take the
+    // larger ones from the installed icon theme. Each is read as PNG by name:
+    // QIcon::addFile would probe every image plugin to find the format, and
+    // decoding all eight sizes cost the start-up about a sixth of its time.
+    for (int size : windowIconSizes) {
+        QImageReader reader(QStringLiteral(":/kestrune/icon/kestrune-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     return icon;
 }
 

@@ -9,7 +9,8 @@ namespace kestrune {
 // in a static library, so they are registered by hand before first use.
 void initResources();
 
-// The program's icon, from its PNGs (no SVG reader needed).
+// The program's icon on its windows, from its PNGs (no SVG reader needed).
+inline constexpr int windowIconSizes[] = {16, 32, 48};
 QIcon programIcon();
 
 // The About window's picture.
