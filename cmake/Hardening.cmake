@@ -9,7 +9,11 @@ check_pie_supported()
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 set(KESTRUNE_HARDENED OFF)
-if(KESTRUNE_HARDENING AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+# A sanitizer build (KESTRUNE_SANITIZE) hunts faults and is never shipped:
+# fortified copies would go round AddressSanitizer's checks, so it is left
+# unhardened.
+if(KESTRUNE_HARDENING AND NOT KESTRUNE_SANITIZE
+   AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
   set(KESTRUNE_HARDENED ON)
   include(CheckCXXCompilerFlag)
   # _FORTIFY_SOURCE needs optimisation, which these three build types have;
