@@ -21,7 +21,7 @@ sudo=""
 
 
 set -- "$build"/kestrune_*.deb
-[ $# = 1 ] && [ -f "$1" ] || fail "expected one kestrune_*.deb in $build (run make package)"
+{ [ $# = 1 ] && [ -f "$1" ]; } || fail "expected one kestrune_*.deb in $build (run make package)"
 deb=$(realpath "$1")
 if dpkg-query -W -f='${Status}\n' kestrune 2>/dev/null | grep -q 'install ok installed'; then
   fail "a kestrune package is installed already; remove it first (apt-get remove kestrune)"
@@ -48,7 +48,7 @@ for f in /usr/share/applications/$app_id.desktop /usr/share/metainfo/$app_id.met
          /usr/share/icons/hicolor/scalable/apps/$app_id.svg /usr/share/icons/hicolor/48x48/apps/$app_id.png; do
   [ -f "$f" ] || fail "$f is not installed"
 done
-desktop-file-validate /usr/share/applications/$app_id.desktop
+desktop-file-validate "/usr/share/applications/$app_id.desktop"
 cmake -DPROGRAM=/usr/bin/kestrune -P cmake/CheckHardening.cmake
 
 echo "== /usr/bin/kestrune under Xvfb $display"
@@ -69,7 +69,7 @@ pid=$(DISPLAY="$display" xprop -id "$window" _NET_WM_PID | sed 's/.* = //')
 [ "$pid" = "$program" ] || fail "the main menu belongs to pid $pid, not to the started program $program"
 # A desktop on X11 pairs the window with its entry through WM_CLASS.
 class=$(DISPLAY="$display" xprop -id "$window" WM_CLASS | sed 's/.*", "\(.*\)"$/\1/')
-wmclass=$(sed -n 's/^StartupWMClass=//p' /usr/share/applications/$app_id.desktop)
+wmclass=$(sed -n 's/^StartupWMClass=//p' "/usr/share/applications/$app_id.desktop")
 [ "$class" = "$wmclass" ] || fail "WM_CLASS is $class, the desktop entry expects $wmclass"
 kill -0 "$program" 2>/dev/null || fail "the program ended on its own"
 echo "main menu shown: window $window, pid $pid, class $class"
@@ -80,5 +80,5 @@ echo "== apt-get remove kestrune"
 DEBIAN_FRONTEND=noninteractive $sudo apt-get remove --purge -y kestrune
 installed=no
 [ ! -e /usr/bin/kestrune ] || fail "/usr/bin/kestrune is still there after removal"
-[ ! -e /usr/share/applications/$app_id.desktop ] || fail "the desktop entry is still there after removal"
+[ ! -e "/usr/share/applications/$app_id.desktop" ] || fail "the desktop entry is still there after removal"
 echo "package test: passed"
