@@ -1,5 +1,7 @@
 # make run   installs what is missing, builds, starts Kestrune
-# make test  the same set-up, then every test, headless
+# make test  the same set-up, then every test, headless, and the random
+#            walk again in a build with AddressSanitizer and UBSan (build-asan/)
+# make walk-long     that walk with 100000 actions
 # make bench start-up, memory and handler figures beside bare Qt floors (Xvfb)
 # make package       a Debian package of the build, checked by lintian
 # make package-test  that package installed here with apt, started, removed
@@ -7,10 +9,10 @@
 BUILD    ?= build
 JOBS     ?= $(shell nproc)
 PACKAGES := cmake make g++ qt6-base-dev libgl-dev fonts-liberation2 \
-            desktop-file-utils appstream devscripts
+            desktop-file-utils appstream devscripts strace xvfb
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench clean asan walk-asan walk-long
 
 all: build
 
@@ -35,6 +37,26 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory walk-asan
+
+# The random walk under AddressSanitizer (with its leak checker) and
+# UndefinedBehaviorSanitizer: a tree of its own, only the walk built in it.
+# KESTRUNE_WALK_SEED picks the seed ("random" for one from the clock).
+ASAN_BUILD   ?= build-asan
+WALK_ACTIONS ?= 4000
+SANITIZERS   := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
+                UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+asan: deps
+	@[ -f $(ASAN_BUILD)/CMakeCache.txt ] || cmake -S . -B $(ASAN_BUILD) -DKESTRUNE_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target tst_randomwalk
+
+walk-asan: asan
+	cd $(ASAN_BUILD) && $(SANITIZERS) QT_QPA_PLATFORM=offscreen \
+	  KESTRUNE_WALK_ACTIONS=$(WALK_ACTIONS) ./tests/tst_randomwalk
+
+walk-long:
+	@$(MAKE) --no-print-directory walk-asan WALK_ACTIONS=100000
 
 # The benchmarks: a Release build of their own, an X server with DAMAGE
 # (Xvfb), strace for the start-up file check, XCB's DAMAGE headers for the
@@ -49,7 +71,7 @@ bench:
 	bench/run.sh $(BENCH_BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD)
 
 # The Debian package: CPack's DEB generator in the build folder, then
 # lintian, which fails on errors only. package-test installs the package

@@ -1,0 +1,160 @@
+// A session through every window, as the program runs it: the application
+// object, the look, the windows, the main menu, the event loop. A timer
+// plays the user: every button, typing and pasting into fields, copying
+// the generated text out of its box, closing windows through their title
+// bar, the About window's ways of closing, and Exit at the end. trace.sh
+// runs this under strace and looks for files written and sockets opened.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/look.h"
+#include "app/windows.h"
+#include "shell/registry.h"
+
+using namespace kestrune;
+
+namespace {
+
+WindowRegistry *registry = nullptr;
+
+QWidget *shown(WindowId id)
+{
+    QWidget *w = registry->window(id);
+    if (!w || !w->isVisible()) {
+        std::fprintf(stderr, "session: %s is not visible\n", qPrintable(windowName(id)));
+        std::exit(2);
+    }
+    // Let it map and paint, as it would for a user.
+    if (!QTest::qWaitForWindowExposed(w, 2000))
+        std::fprintf(stderr, "session: %s was not exposed\n", qPrintable(windowName(id)));
+    return w;
+}
+
+void click(WindowId id, const char *button)
+{
+    QWidget *w = shown(id);
+    auto *b = w->findChild<QAbstractButton *>(QLatin1String(button));
+    if (!b) {
+        std::fprintf(stderr, "session: no %s on %s\n", button, qPrintable(windowName(id)));
+        std::exit(2);
+    }
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+// Types into every field of the window; pastes two lines into the first.
+void fill(WindowId id)
+{
+    QWidget *w = shown(id);
+    const QList<QLineEdit *> fields = w->findChildren<QLineEdit *>();
+    for (QLineEdit *f : fields) {
+        f->selectAll();
+        QTest::keyClicks(f, QStringLiteral("v_") + f->objectName());
+    }
+    if (!fields.isEmpty()) {
+        QApplication::clipboard()->setText(QStringLiteral("pasted\r\nsecond line"));
+        fields.first()->selectAll();
+        QTest::keyClick(fields.first(), Qt::Key_V, Qt::ControlModifier);
+    }
+    QCoreApplication::processEvents();
+}
+
+// Select all and copy, as a user takes the text out.
+void copyOut(WindowId id, const char *box)
+{
+    auto *b = shown(id)->findChild<QPlainTextEdit *>(QLatin1String(box));
+    QTest::keyClick(b, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(b, Qt::Key_C, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+}
+
+void closeByTitleBar(WindowId id)
+{
+    shown(id)->close();
+    QCoreApplication::processEvents();
+}
+
+void play()
+{
+    // The About window: a key closes it, then a click on its closing label.
+    click(WindowId::MainMenu, "Command7");
+    QTest::keyClick(shown(WindowId::About), Qt::Key_A);
+    click(WindowId::MainMenu, "Command7");
+    if (QWidget *label = shown(WindowId::About)->findChild<QWidget *>(QStringLiteral("Label3")))
+        QTest::mouseClick(label, Qt::LeftButton);
+    click(WindowId::MainMenu, "Command8");
+    closeByTitleBar(WindowId::Help);
+
+    // The four item windows, each through the display window.
+    for (const auto &[button, id] : {std::pair{"Command1", WindowId::Armour}, {"Command2", WindowId::Weapons},
+                                     {"Command3", WindowId::Potions}, {"Command4", WindowId::Items}}) {
+        click(WindowId::MainMenu, button);
+        fill(id);
+        click(id, "Command1");
+        copyOut(WindowId::Display, "Text1");
+        click(WindowId::Display, "Command2");
+        click(WindowId::Display, "Command1");
+        click(WindowId::MainMenu, button);
+        click(id, "Command2");
+    }
+
+    // The Advanced window, every block, and the keyword reference.
+    click(WindowId::MainMenu, "Command5");
+    fill(WindowId::Advanced);
+    for (const char *block : {"Command1", "Command2", "Command3", "Command4", "Command5"})
+        click(WindowId::Advanced, block);
+    copyOut(WindowId::Advanced, "Text21");
+    click(WindowId::Advanced, "Command6");
+    for (int topic = 1; topic <= 15; ++topic)
+        click(WindowId::HowTo, qPrintable(QStringLiteral("Command%1").arg(topic)));
+    copyOut(WindowId::HowTo, "Text1");
+    closeByTitleBar(WindowId::HowTo);
+    click(WindowId::Advanced, "Command8");
+
+    // The character window, both parts.
+    click(WindowId::MainMenu, "Command6");
+    fill(WindowId::Animals);
+    click(WindowId::Animals, "Command1");
+    click(WindowId::Animals, "Command4");
+    copyOut(WindowId::Animals, "Text40");
+    copyOut(WindowId::Animals, "Text41");
+    click(WindowId::Animals, "Command2");
+
+    // A window closed through its title bar comes back fresh; then Exit.
+    click(WindowId::MainMenu, "Command1");
+    closeByTitleBar(WindowId::Armour);
+    click(WindowId::MainMenu, "Command1");
+    click(WindowId::Armour, "Command3");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    applyLook();
+
+    WindowRegistry windows;
+    registry = &windows;
+    registerWindows(windows);
+    windows.show(WindowId::MainMenu);
+
+    QTimer::singleShot(0, play);
+    const int status = QApplication::exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!windows.hasEnded()) {
+        std::fprintf(stderr, "session: the program did not end by Exit\n");
+        return 2;
+    }
+    std::printf("session: every window visited, ended by Exit\n");
+    return status;
+}
