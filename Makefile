@@ -52,7 +52,7 @@ asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target tst_randomwalk
 
 walk-asan: asan
-	cd $(ASAN_BUILD) && $(SANITIZERS) QT_QPA_PLATFORM=offscreen \
+	cd $(ASAN_BUILD) && $(SANITIZERS) QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=7200000 \
 	  KESTRUNE_WALK_ACTIONS=$(WALK_ACTIONS) ./tests/tst_randomwalk
 
 walk-long:

@@ -471,6 +471,9 @@ public:
     {
         if (!failure.isEmpty())
             return failure;
+        // What the event loop would do before the user's next action:
+        // delete what was discarded, lay out, paint.
+        QCoreApplication::sendPostedEvents();
         Harness::flushDeletes();
         if (app->timesEnded() > 1)
             return QStringLiteral("the program ended %1 times").arg(app->timesEnded());
@@ -750,6 +753,11 @@ private slots:
                 ++figures.actions;
                 if (!only)
                     why = runner.check();
+            }
+            if ((i + 1) % 10000 == 0) {
+                std::printf("random walk: %lld actions, %.1f s, %lld widgets\n", static_cast<long long>(i + 1),
+                            double(clock.elapsed()) / 1000.0, static_cast<long long>(QApplication::allWidgets().size()));
+                std::fflush(stdout);
             }
         }
 
