@@ -91,11 +91,10 @@ struct Fill {
     QString (*value)(int index);
 };
 
-// A field at its longest: 32767 characters, QLineEdit's limit, with no space
-// in it, so a box can break the line only between characters.
-QString longest(int index)
+// A field at its longest, 32767 characters (QLineEdit's limit), made of
+// a pattern repeated; the first character tells the fields apart.
+QString repeatedToTheLimit(const QString &pattern, int index)
 {
-    static const QString pattern = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_");
     QString s;
     s.reserve(32767);
     while (s.size() < 32767)
@@ -105,17 +104,16 @@ QString longest(int index)
     return s;
 }
 
+// With no space in it, so a box can break the line only between characters.
+QString longest(int index)
+{
+    return repeatedToTheLimit(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_"), index);
+}
+
 // The same length, as words.
 QString longestWords(int index)
 {
-    static const QString pattern = QStringLiteral("SRC.SAY You will pay for that foul evil doer! ");
-    QString s;
-    s.reserve(32767);
-    while (s.size() < 32767)
-        s += pattern;
-    s.truncate(32767);
-    s[0] = QChar(u'A' + index % 26);
-    return s;
+    return repeatedToTheLimit(QStringLiteral("SRC.SAY You will pay for that foul evil doer! "), index);
 }
 
 QString ordinary(int index)
