@@ -396,10 +396,13 @@ private slots:
         QVERIFY(!icon.isNull());
         for (int size : {16, 32, 48}) {
             QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
-            const QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
+            // The pixels of the PNG that is installed into the icon theme.
+            const QImage image = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QImage png = QImage(QStringLiteral(KESTRUNE_SOURCE_DIR "/resources/icon/kestrune-%1.png").arg(size))
+                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
             QCOMPARE(image.size(), QSize(size, size));
-            // Drawn, not blank: the centre of the disc is opaque.
-            QCOMPARE(image.pixelColor(size / 2, size / 2 + size / 4).alpha(), 255);
+            QVERIFY(image.pixelColor(size / 2, size / 2 + size / 4).alpha() == 255);
+            QVERIFY2(image == png, qPrintable(QStringLiteral("%1 px differs from its PNG").arg(size)));
         }
     }
 };

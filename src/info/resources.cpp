@@ -1,9 +1,9 @@
 #include "info/resources.h"
 
-#include <QImageReader>
+#include <QImage>
 #include <QPixmap>
 
-#include <array>
+#include "info/windowicons.h"
 
 // Q_INIT_RESOURCE must stand outside any namespace.
 static void registerKestruneResources()
@@ -21,16 +21,14 @@ void initResources()
 
 QIcon programIcon()
 {
-    initResources();
+    // The pixels are there already: an image reader, even told the format,
+    // would first look through every image format plugin, and reading the
+    // PNGs cost the start-up more than anything else beyond a bare window.
     QIcon icon;
-    // The sizes a title bar and a taskbar draw; docks and menus take the
-    // larger ones from the installed icon theme. Each is read as PNG by name:
-    // QIcon::addFile would probe every image plugin to find the format, and
-    // decoding all eight sizes cost the start-up about a sixth of its time.
-    for (int size : windowIconSizes) {
-        QImageReader reader(QStringLiteral(":/kestrune/icon/kestrune-%1.png").arg(size), "png");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    for (const RawIcon &raw : windowIcons) {
+        const QImage image(reinterpret_cast<const uchar *>(raw.pixels), raw.size, raw.size,
+                           raw.size * int(sizeof(std::uint32_t)), QImage::Format_ARGB32_Premultiplied);
+        icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }

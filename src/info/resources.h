@@ -9,8 +9,7 @@ namespace kestrune {
 // in a static library, so they are registered by hand before first use.
 void initResources();
 
-// The program's icon on its windows, from its PNGs (no SVG reader needed).
-inline constexpr int windowIconSizes[] = {16, 32, 48};
+// The program's icon on its windows, from the pixels compiled into it.
 QIcon programIcon();
 
 // The About window's picture.
