@@ -42,7 +42,7 @@ struct Trigger {
 
 struct Block {
     std::array<Trigger, 2> triggers;
-    ButtonSpec button;
+    ButtonPlace button;
 };
 
 constexpr std::u16string_view makeAdvanced = u"Make Advanced";

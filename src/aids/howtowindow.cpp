@@ -127,7 +127,7 @@ constexpr std::u16string_view dot[] = {
 };
 
 struct Topic {
-    ButtonSpec button;
+    ButtonPlace button;
     Lines lines;
 };
 

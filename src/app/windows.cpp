@@ -16,8 +16,8 @@ void registerWindows(WindowRegistry &r)
 {
     r.setFactory(WindowId::MainMenu, [](WindowRegistry &reg) { return new MainMenu(reg); });
     r.setFactory(WindowId::Display, [](WindowRegistry &reg) { return new DisplayWindow(reg); });
-    for (const ItemWindowSpec *spec : {&armourWindow, &weaponsWindow, &potionsWindow, &itemsWindow})
-        r.setFactory(spec->id, [spec](WindowRegistry &reg) { return new ItemWindow(*spec, reg); });
+    for (const ItemWindowTable *table : {&armourWindow, &weaponsWindow, &potionsWindow, &itemsWindow})
+        r.setFactory(table->id, [table](WindowRegistry &reg) { return new ItemWindow(*table, reg); });
     r.setFactory(WindowId::Animals, makeCharacterWindow);
     r.setFactory(WindowId::Advanced, makeAdvancedWindow);
     r.setFactory(WindowId::HowTo, makeHowToWindow);

@@ -69,10 +69,10 @@ constexpr Row part2Rows[] = {
     key(3120, {"Label39", u"DESCRIPTION=", 3720}, {"Text39", 4920, 1575}),
 };
 
-constexpr ButtonSpec makePart1{"Command1", u"Make Script P1", 4200, 3600, 1215, 495};
-constexpr ButtonSpec makePart2{"Command4", u"Make Script P2", 5400, 3600, 1215, 495};
-constexpr ButtonSpec exitButton{"Command3", u"Exit", 4200, 4080, 1215, 495};
-constexpr ButtonSpec cancelButton{"Command2", u"Cancel", 5400, 4080, 1215, 495};
+constexpr ButtonPlace makePart1{"Command1", u"Make Script P1", 4200, 3600, 1215, 495};
+constexpr ButtonPlace makePart2{"Command4", u"Make Script P2", 5400, 3600, 1215, 495};
+constexpr ButtonPlace exitButton{"Command3", u"Exit", 4200, 4080, 1215, 495};
+constexpr ButtonPlace cancelButton{"Command2", u"Cancel", 5400, 4080, 1215, 495};
 
 } // namespace
 

@@ -71,7 +71,7 @@ constexpr Row itemsRows[] = {
 
 } // namespace
 
-constinit const ItemWindowSpec armourWindow{
+constinit const ItemWindowTable armourWindow{
     WindowId::Armour, u"Armour", 2220, 5070, KeySource::Program, armourRows,
     {"Command1", u"Make Script", 0, 4320, 1095, 375},
     {"Command2", u"Cancel", 1080, 4320, 1095, 375},
@@ -79,7 +79,7 @@ constinit const ItemWindowSpec armourWindow{
 };
 
 // Unlike its sisters, the Weapons window starts on its Make Script button.
-constinit const ItemWindowSpec weaponsWindow{
+constinit const ItemWindowTable weaponsWindow{
     WindowId::Weapons, u"Weapons", 2430, 5310, KeySource::Captions, weaponsRows,
     {"Command1", u"Make Script", 0, 4320, 1215, 495},
     {"Command2", u"Cancel", 1200, 4320, 1215, 495},
@@ -87,14 +87,14 @@ constinit const ItemWindowSpec weaponsWindow{
     true,
 };
 
-constinit const ItemWindowSpec potionsWindow{
+constinit const ItemWindowTable potionsWindow{
     WindowId::Potions, u"Potions", 2175, 4605, KeySource::Captions, potionsRows,
     {"Command1", u"Make Script", 0, 3600, 1095, 495},
     {"Command2", u"Cancel", 1080, 3600, 1095, 495},
     {"Command3", u"Exit", 0, 4080, 2175, 495},
 };
 
-constinit const ItemWindowSpec itemsWindow{
+constinit const ItemWindowTable itemsWindow{
     WindowId::Items, u"Items", 2415, 4215, KeySource::Program, itemsRows,
     {"Command1", u"Make Script", 0, 3240, 1215, 495},
     {"Command2", u"Cancel", 1200, 3240, 1215, 495},

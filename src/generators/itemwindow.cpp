@@ -4,15 +4,15 @@
 
 namespace kestrune {
 
-ItemWindow::ItemWindow(const ItemWindowSpec &spec, WindowRegistry &registry)
-    : ManagedWindow(spec.id, registry)
-    , form(this, spec.rows, spec.keys)
+ItemWindow::ItemWindow(const ItemWindowTable &table, WindowRegistry &registry)
+    : ManagedWindow(table.id, registry)
+    , form(this, table.rows, table.keys)
 {
-    setUpWindow(this, qstr(spec.caption), spec.width, spec.height);
+    setUpWindow(this, qstr(table.caption), table.width, table.height);
 
-    CommandButton *make = addButton(this, spec.makeScript);
-    CommandButton *cancel = addButton(this, spec.cancel);
-    CommandButton *exit = addButton(this, spec.exit);
+    CommandButton *make = addButton(this, table.makeScript);
+    CommandButton *cancel = addButton(this, table.cancel);
+    CommandButton *exit = addButton(this, table.exit);
     connect(make, &QPushButton::clicked, this, [this] { this->registry().showScript(id(), form.script()); });
     connect(cancel, &QPushButton::clicked, this, [this] { this->registry().navigate(id(), WindowId::MainMenu); });
     connect(exit, &QPushButton::clicked, this, [this] { this->registry().end(); });
@@ -21,7 +21,7 @@ ItemWindow::ItemWindow(const ItemWindowSpec &spec, WindowRegistry &registry)
 
     const QList<QWidget *> buttons{make, cancel, exit};
     const QList<QWidget *> fields = form.fieldsByNumber();
-    const QList<QWidget *> order = spec.buttonsFirstInTabOrder ? buttons + fields : fields + buttons;
+    const QList<QWidget *> order = table.buttonsFirstInTabOrder ? buttons + fields : fields + buttons;
     chainTabOrder(order);
     order.first()->setFocus();
 }

@@ -11,21 +11,21 @@ namespace kestrune {
 
 // One item definition window as data: its rows, its three buttons (Make
 // Script, Cancel, Exit) and where the Tab key starts.
-struct ItemWindowSpec {
+struct ItemWindowTable {
     WindowId id;
     std::u16string_view caption;
     int width, height; // client area, twips
     KeySource keys;
     std::span<const Row> rows;
-    ButtonSpec makeScript, cancel, exit;
+    ButtonPlace makeScript, cancel, exit;
     bool buttonsFirstInTabOrder = false;
 };
 
 // The tables of the four item windows.
-extern const ItemWindowSpec armourWindow;
-extern const ItemWindowSpec weaponsWindow;
-extern const ItemWindowSpec potionsWindow;
-extern const ItemWindowSpec itemsWindow;
+extern const ItemWindowTable armourWindow;
+extern const ItemWindowTable weaponsWindow;
+extern const ItemWindowTable potionsWindow;
+extern const ItemWindowTable itemsWindow;
 
 // Any of the four item windows, built from its table. Make Script hands the
 // assembled text to the display window; Cancel goes back to the main menu;
@@ -34,7 +34,7 @@ class ItemWindow : public ManagedWindow
 {
     Q_OBJECT
 public:
-    ItemWindow(const ItemWindowSpec &spec, WindowRegistry &registry);
+    ItemWindow(const ItemWindowTable &table, WindowRegistry &registry);
 
     QString script() const { return form.script(); }
 

@@ -15,19 +15,19 @@ RowForm::RowForm(QWidget *parent, std::span<const Row> rows, KeySource keySource
     for (const Row &row : rows) {
         Built b{&row};
         for (int i = 0; i < row.labelCount(); ++i) {
-            const LabelSpec &spec = row.labels[std::size_t(i)];
-            b.labels[std::size_t(i)] = addLabel(parent, qstr(spec.name), qstr(spec.caption), spec.left, row.top);
+            const LabelPlace &label = row.labels[std::size_t(i)];
+            b.labels[std::size_t(i)] = addLabel(parent, qstr(label.name), qstr(label.caption), label.left, row.top);
         }
         const int n = row.fieldCount();
         const QString stem = !row.spoken.empty() ? qstr(row.spoken)
                                                  : row.openLabel >= 0 ? qstr(row.labels[std::size_t(row.openLabel)].caption)
                                                                       : QString();
         for (int i = 0; i < n; ++i) {
-            const FieldSpec &spec = row.fields[std::size_t(i)];
+            const FieldPlace &place = row.fields[std::size_t(i)];
             auto *field = new Field(parent);
-            field->setObjectName(qstr(spec.name));
-            field->setGeometry(twipsRect(spec.left, row.top, spec.width, fieldHeight));
-            field->setText(qstr(spec.initial));
+            field->setObjectName(qstr(place.name));
+            field->setGeometry(twipsRect(place.left, row.top, place.width, fieldHeight));
+            field->setText(qstr(place.initial));
             field->setAccessibleName(n == 1 ? stem : QStringLiteral("%1 (%2 of %3)").arg(stem).arg(i + 1).arg(n));
             b.fields[std::size_t(i)] = field;
         }

@@ -20,13 +20,13 @@ enum class KeySource {
     Captions, // the captions of the row's labels, read at click time
 };
 
-struct LabelSpec {
+struct LabelPlace {
     std::string_view name;
     std::u16string_view caption;
     int left = 0;
 };
 
-struct FieldSpec {
+struct FieldPlace {
     std::string_view name;
     int left = 0;
     int width = 0;
@@ -35,8 +35,8 @@ struct FieldSpec {
 
 struct Row {
     int top = 0;
-    std::array<LabelSpec, 2> labels{}; // an empty name: no label
-    std::array<FieldSpec, 3> fields{}; // in output order; an empty name: no field
+    std::array<LabelPlace, 2> labels{}; // an empty name: no label
+    std::array<FieldPlace, 3> fields{}; // in output order; an empty name: no field
     int openLabel = -1;                // the label whose caption opens the line
     int closeLabel = -1;               // the label whose caption closes it
     std::u16string_view open, separator, close;
@@ -57,44 +57,44 @@ struct Row {
 // caption is given as the last argument; otherwise the caption is the text.
 namespace rows {
 
-constexpr std::u16string_view orCaption(std::u16string_view own, const LabelSpec &label)
+constexpr std::u16string_view orCaption(std::u16string_view own, const LabelPlace &label)
 {
     return own.empty() ? label.caption : own;
 }
 
 // open + value + close
-constexpr Row head(int top, LabelSpec open, FieldSpec value, LabelSpec close, std::u16string_view ownOpen = {})
+constexpr Row head(int top, LabelPlace open, FieldPlace value, LabelPlace close, std::u16string_view ownOpen = {})
 {
     return Row{top, {open, close}, {value}, 0, 1, orCaption(ownOpen, open), {}, close.caption};
 }
 
 // key + value
-constexpr Row key(int top, LabelSpec key, FieldSpec value, std::u16string_view ownKey = {})
+constexpr Row key(int top, LabelPlace key, FieldPlace value, std::u16string_view ownKey = {})
 {
     return Row{top, {key}, {value}, 0, -1, orCaption(ownKey, key), {}, {}};
 }
 
 // a text alone
-constexpr Row fixed(int top, LabelSpec text, std::u16string_view ownText = {})
+constexpr Row fixed(int top, LabelPlace text, std::u16string_view ownText = {})
 {
     return Row{top, {text}, {}, 0, -1, orCaption(ownText, text), {}, {}};
 }
 
 // key + low + " " + high + close
-constexpr Row range(int top, LabelSpec key, FieldSpec low, FieldSpec high, LabelSpec close)
+constexpr Row range(int top, LabelPlace key, FieldPlace low, FieldPlace high, LabelPlace close)
 {
     return Row{top, {key, close}, {low, high}, 0, 1, key.caption, u" ", close.caption};
 }
 
 // key + first + "," + second; the comma label only shows the comma.
-constexpr Row pair(int top, LabelSpec key, FieldSpec first, LabelSpec comma, FieldSpec second)
+constexpr Row pair(int top, LabelPlace key, FieldPlace first, LabelPlace comma, FieldPlace second)
 {
     return Row{top, {key, comma}, {first, second}, 0, -1, key.caption, u",", {}};
 }
 
 // A skill line has no key label: its first field holds the skill's key and
 // brace. name + " " + low + " " + high + close.
-constexpr Row skill(int top, FieldSpec name, FieldSpec low, FieldSpec high, LabelSpec close,
+constexpr Row skill(int top, FieldPlace name, FieldPlace low, FieldPlace high, LabelPlace close,
                     std::u16string_view spoken)
 {
     return Row{top, {close}, {name, low, high}, -1, 0, {}, u" ", close.caption, spoken};

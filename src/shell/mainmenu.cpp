@@ -9,7 +9,7 @@ namespace {
 enum class Action { Open, OpenBeside, End };
 
 struct MenuButton {
-    ButtonSpec button;
+    ButtonPlace button;
     Action action;
     WindowId target;
 };

@@ -19,11 +19,11 @@ void setUpWindow(QWidget *window, const QString &caption, int widthTwips, int he
     window->resize(twipsSize(widthTwips, heightTwips));
 }
 
-CommandButton *addButton(QWidget *parent, const ButtonSpec &spec)
+CommandButton *addButton(QWidget *parent, const ButtonPlace &place)
 {
-    auto *button = new CommandButton(qstr(spec.caption), parent);
-    button->setObjectName(qstr(spec.name));
-    button->setGeometry(twipsRect(spec.left, spec.top, spec.width, spec.height));
+    auto *button = new CommandButton(qstr(place.caption), parent);
+    button->setObjectName(qstr(place.name));
+    button->setGeometry(twipsRect(place.left, place.top, place.width, place.height));
     return button;
 }
 

@@ -14,7 +14,7 @@ class CommandButton;
 class ScriptBox;
 
 // A button as a layout gives it: name, caption, position and size in twips.
-struct ButtonSpec {
+struct ButtonPlace {
     std::string_view name;
     std::u16string_view caption;
     int left, top, width, height;
@@ -37,7 +37,7 @@ inline std::u16string_view textView(const QString &s)
 // Sets caption, client size and name of a top-level window.
 void setUpWindow(QWidget *window, const QString &caption, int widthTwips, int heightTwips);
 
-CommandButton *addButton(QWidget *parent, const ButtonSpec &spec);
+CommandButton *addButton(QWidget *parent, const ButtonPlace &place);
 
 // Labels are 255 twips high. A width of 0 leaves it to fitLabels.
 inline constexpr int labelHeight = 255;
