@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "app/look.h"
-#include "app/windows.h"
+#include "app/windowlist.h"
 #include "shell/registry.h"
 #include "widgets/scriptbox.h"
 

@@ -24,7 +24,7 @@ int main(int argc, char **argv)
     }
     QTextStream s(&out);
     s << "// Made by kestrune_rawicons from the icon's PNGs; do not edit.\n"
-         "#include \"info/windowicons.h\"\n\n"
+         "#include \"app/windowicons.h\"\n\n"
          "namespace kestrune {\nnamespace {\n";
     QStringList entries;
     for (int i = 2; i < argc; ++i) {

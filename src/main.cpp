@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "app/look.h"
-#include "app/windows.h"
+#include "app/windowlist.h"
 #include "shell/registry.h"
 
 int main(int argc, char *argv[])

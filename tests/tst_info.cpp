@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 
-#include "info/picturebox.h"
+#include "widgets/picturebox.h"
 #include "support/harness.h"
 #include "widgets/twips.h"
 

@@ -4,18 +4,15 @@
 #include <QFont>
 #include <QStyleFactory>
 
-#include "info/resources.h"
+#include "app/icon.h"
 #include "version.h"
 
 namespace kestrune {
 
 void applyLook()
 {
-    QApplication::setApplicationName(QStringLiteral("kestrune"));
-    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
-                                            .arg(version::major)
-                                            .arg(version::minor)
-                                            .arg(version::revision));
+    QApplication::setApplicationName(QString::fromLatin1(version::applicationName));
+    QApplication::setApplicationVersion(QString::fromLatin1(version::text));
     // The window manager pairs our windows with the installed desktop entry.
     QApplication::setDesktopFileName(QString::fromLatin1(version::appId));
     // The program ends by its own rules, not when the last visible window goes.

@@ -3,15 +3,14 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 
-#include "shell/displaywindow.h"
+#include "widgets/strings.h"
+#include "widgets/twips.h"
 
 namespace kestrune {
 
 QString windowName(WindowId id)
 {
-    if (id == WindowId::About)
-        return QStringLiteral("frmSplash");
-    return QStringLiteral("Form%1").arg(int(id) + 1);
+    return qstr(identity(id).name);
 }
 
 WindowRegistry::WindowRegistry()
@@ -21,13 +20,13 @@ WindowRegistry::WindowRegistry()
 
 WindowRegistry::~WindowRegistry()
 {
-    for (QPointer<QWidget> &w : windows)
+    for (QPointer<ManagedWindow> &w : windows)
         delete w.data();
 }
 
 void WindowRegistry::setFactory(WindowId id, Factory factory)
 {
-    factories[std::size_t(id)] = std::move(factory);
+    factories[std::size_t(id)] = factory;
 }
 
 void WindowRegistry::setTerminate(std::function<void()> t)
@@ -35,17 +34,16 @@ void WindowRegistry::setTerminate(std::function<void()> t)
     terminate = std::move(t);
 }
 
-QWidget *WindowRegistry::show(WindowId id)
+ManagedWindow *WindowRegistry::show(WindowId id)
 {
     if (ended)
         return nullptr;
-    QPointer<QWidget> &w = slot(id);
+    QPointer<ManagedWindow> &w = slot(id);
     const bool wasVisible = w && w->isVisible();
     if (!w) {
-        const Factory &make = factories[std::size_t(id)];
+        const Factory make = factories[std::size_t(id)];
         Q_ASSERT_X(make, "WindowRegistry::show", "no factory for this window");
         w = make(*this);
-        w->setObjectName(windowName(id));
         emit created(id, w);
     }
     w->show();
@@ -61,26 +59,19 @@ void WindowRegistry::hide(WindowId id)
         w->hide();
 }
 
-void WindowRegistry::navigate(WindowId from, WindowId to)
+ManagedWindow *WindowRegistry::navigate(WindowId from, WindowId to)
 {
-    show(to);
+    ManagedWindow *shown = show(to);
     hide(from);
-}
-
-void WindowRegistry::showScript(WindowId from, const QString &text)
-{
-    auto *display = qobject_cast<DisplayWindow *>(show(WindowId::Display));
-    hide(from);
-    if (display)
-        display->setScript(text);
+    return shown;
 }
 
 void WindowRegistry::discard(WindowId id)
 {
-    QPointer<QWidget> &w = slot(id);
+    QPointer<ManagedWindow> &w = slot(id);
     if (!w || ended)
         return;
-    QWidget *gone = w;
+    ManagedWindow *gone = w;
     w.clear();
     gone->hide();
     gone->deleteLater();
@@ -88,7 +79,7 @@ void WindowRegistry::discard(WindowId id)
 
     bool anyLeft = false;
     bool anyVisible = false;
-    for (const QPointer<QWidget> &other : windows) {
+    for (const QPointer<ManagedWindow> &other : windows) {
         if (other) {
             anyLeft = true;
             anyVisible = anyVisible || other->isVisible();
@@ -105,7 +96,7 @@ void WindowRegistry::end()
     if (ended)
         return;
     ended = true;
-    for (QPointer<QWidget> &w : windows) {
+    for (QPointer<ManagedWindow> &w : windows) {
         if (w) {
             w->hide();
             w->deleteLater();
@@ -115,23 +106,26 @@ void WindowRegistry::end()
     terminate();
 }
 
-QWidget *WindowRegistry::window(WindowId id) const
+ManagedWindow *WindowRegistry::window(WindowId id) const
 {
     return windows[std::size_t(id)];
 }
 
-ManagedWindow::ManagedWindow(WindowId id, WindowRegistry &registry, Qt::WindowFlags flags)
+ManagedWindow::ManagedWindow(WindowId id, WindowRegistry &owner, Qt::WindowFlags flags)
     : QWidget(nullptr, flags)
     , windowId(id)
-    , reg(registry)
+    , windowRegistry(owner)
 {
-    setObjectName(windowName(id));
+    const WindowIdentity &self = identity(id);
+    setObjectName(qstr(self.name));
+    setWindowTitle(qstr(self.caption));
+    resize(twipsSize(self.width, self.height));
 }
 
 void ManagedWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    reg.discard(windowId);
+    windowRegistry.discard(windowId);
 }
 
 } // namespace kestrune

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <array>
@@ -11,9 +12,12 @@
 
 namespace kestrune {
 
+class ManagedWindow;
+
 // Owns every top-level window: creates one on its first Show, brings a
 // visible one to the front, hides, forgets a window when it is discarded, and
-// ends the program. Windows navigate through it; none holds another.
+// ends the program. Windows navigate through it; none holds another. It knows
+// no window's class: each is made by the factory given for its id.
 //
 // The end rules: Exit ends at once. A discard that leaves no window ends the
 // program; one that leaves windows but none visible shows the main menu
@@ -23,7 +27,7 @@ class WindowRegistry : public QObject
 {
     Q_OBJECT
 public:
-    using Factory = std::function<QWidget *(WindowRegistry &)>;
+    using Factory = ManagedWindow *(*)(WindowRegistry &);
 
     WindowRegistry();
     ~WindowRegistry() override;
@@ -33,14 +37,12 @@ public:
     void setTerminate(std::function<void()> terminate);
 
     // Makes the window visible, creating it first if it does not exist, and
-    // brings it to the front.
-    QWidget *show(WindowId id);
+    // brings it to the front. Null once the program has ended.
+    ManagedWindow *show(WindowId id);
     void hide(WindowId id);
     // Shows one window and hides another: the hand-off every Cancel, Make
-    // Script and menu button makes.
-    void navigate(WindowId from, WindowId to);
-    // Shows the display window, then replaces its text.
-    void showScript(WindowId from, const QString &text);
+    // Script and menu button makes. Returns the window shown.
+    ManagedWindow *navigate(WindowId from, WindowId to);
 
     // The window is gone: forget it, delete it, apply the end rules.
     void discard(WindowId id);
@@ -48,7 +50,7 @@ public:
     void end();
 
     // The window if it exists, else null.
-    QWidget *window(WindowId id) const;
+    ManagedWindow *window(WindowId id) const;
     bool hasEnded() const { return ended; }
 
 signals:
@@ -56,31 +58,34 @@ signals:
     void discarded(kestrune::WindowId id);
 
 private:
-    QPointer<QWidget> &slot(WindowId id) { return windows[std::size_t(id)]; }
+    QPointer<ManagedWindow> &slot(WindowId id) { return windows[std::size_t(id)]; }
 
-    std::array<QPointer<QWidget>, windowCount> windows;
-    std::array<Factory, windowCount> factories;
+    std::array<QPointer<ManagedWindow>, windowCount> windows;
+    std::array<Factory, windowCount> factories{};
     std::function<void()> terminate;
     bool ended = false;
 };
 
-// A top-level window that the registry owns. Closing it through its title
-// bar discards it.
+// A top-level window that the registry owns, named, captioned and sized from
+// its row of the window table. Closing it through its title bar discards it.
 class ManagedWindow : public QWidget
 {
     Q_OBJECT
 public:
-    ManagedWindow(WindowId id, WindowRegistry &registry, Qt::WindowFlags flags = {});
+    ManagedWindow(WindowId id, WindowRegistry &owner, Qt::WindowFlags flags = {});
 
     WindowId id() const { return windowId; }
 
 protected:
-    WindowRegistry &registry() const { return reg; }
+    WindowRegistry &registry() const { return windowRegistry; }
     void closeEvent(QCloseEvent *event) override;
 
 private:
     WindowId windowId;
-    WindowRegistry &reg;
+    WindowRegistry &windowRegistry;
 };
+
+// The object name a window carries.
+QString windowName(WindowId id);
 
 } // namespace kestrune

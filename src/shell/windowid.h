@@ -1,27 +1,74 @@
 #pragma once
 
-#include <QString>
+// The program's eleven windows and what makes each one itself: its object
+// name, its caption and its client area. The program builds its windows from
+// this table and the tests find them by it. Plain C++, no Qt.
+
+#include <array>
+#include <string_view>
 
 namespace kestrune {
 
-// The program's eleven windows. Each exists at most once.
+// Each window exists at most once.
 enum class WindowId {
-    MainMenu, // Form1
-    Armour,   // Form2
-    Weapons,  // Form3
-    Potions,  // Form4
-    Help,     // Form5
-    Items,    // Form6
-    Advanced, // Form7
-    HowTo,    // Form8
-    Animals,  // Form9
-    Display,  // Form10
-    About,    // frmSplash
+    MainMenu,
+    Armour,
+    Weapons,
+    Potions,
+    Help,
+    Items,
+    Advanced,
+    HowTo,
+    Animals,
+    Display,
+    About,
 };
 
-inline constexpr int windowCount = int(WindowId::About) + 1;
+struct WindowIdentity {
+    WindowId id;
+    std::string_view name;
+    std::u16string_view caption;
+    int width, height; // client area, twips
+};
 
-// The object name each window carries.
-QString windowName(WindowId id);
+inline constexpr std::array windowTable{
+    WindowIdentity{WindowId::MainMenu, "Form1", u"Kestrune v0.2", 3255, 1800},
+    WindowIdentity{WindowId::Armour, "Form2", u"Armour", 2220, 5070},
+    WindowIdentity{WindowId::Weapons, "Form3", u"Weapons", 2430, 5310},
+    WindowIdentity{WindowId::Potions, "Form4", u"Potions", 2175, 4605},
+    WindowIdentity{WindowId::Help, "Form5", u"Help", 4680, 3090},
+    WindowIdentity{WindowId::Items, "Form6", u"Items", 2415, 4215},
+    WindowIdentity{WindowId::Advanced, "Form7", u"Advanced", 10575, 7860},
+    WindowIdentity{WindowId::HowTo, "Form8", u"How To..........", 5055, 6015},
+    WindowIdentity{WindowId::Animals, "Form9", u"Humans & Animals", 10380, 8235},
+    WindowIdentity{WindowId::Display, "Form10", u"Display", 3855, 5280},
+    WindowIdentity{WindowId::About, "frmSplash", u"Info", 7380, 4665},
+};
+
+inline constexpr int windowCount = int(windowTable.size());
+
+// The window's row of the table, found by its id.
+constexpr const WindowIdentity &identity(WindowId id)
+{
+    for (const WindowIdentity &w : windowTable)
+        if (w.id == id)
+            return w;
+    return windowTable.front(); // unreachable: every id has its row (checked below)
+}
+
+namespace detail {
+constexpr bool everyIdOnce()
+{
+    for (int i = 0; i < windowCount; ++i) {
+        int found = 0;
+        for (const WindowIdentity &w : windowTable)
+            found += int(w.id) == i;
+        if (found != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(everyIdOnce(), "every window id has exactly one row in the window table");
+} // namespace detail
 
 } // namespace kestrune

@@ -11,7 +11,7 @@
 #include <QStyleOptionButton>
 
 #include "app/look.h"
-#include "app/windows.h"
+#include "app/windowlist.h"
 
 namespace kestrune::test {
 

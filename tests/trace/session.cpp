@@ -17,7 +17,7 @@
 #include <cstdlib>
 
 #include "app/look.h"
-#include "app/windows.h"
+#include "app/windowlist.h"
 #include "shell/registry.h"
 
 using namespace kestrune;

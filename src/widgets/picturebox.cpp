@@ -1,4 +1,4 @@
-#include "info/picturebox.h"
+#include "widgets/picturebox.h"
 
 #include <QPainter>
 

@@ -1,11 +1,11 @@
 // The four item definition windows, row by row as they stand on screen and
 // line by line as they are written. Positions in twips.
 
-#include "generators/itemwindow.h"
+#include "windows/itemwindow.h"
 
 namespace kestrune {
 
-using namespace rows;
+using namespace script;
 
 namespace {
 
@@ -72,7 +72,7 @@ constexpr Row itemsRows[] = {
 } // namespace
 
 constinit const ItemWindowTable armourWindow{
-    WindowId::Armour, u"Armour", 2220, 5070, KeySource::Program, armourRows,
+    WindowId::Armour, KeySource::Program, armourRows,
     {"Command1", u"Make Script", 0, 4320, 1095, 375},
     {"Command2", u"Cancel", 1080, 4320, 1095, 375},
     {"Command3", u"Exit", 0, 4680, 2175, 375},
@@ -80,7 +80,7 @@ constinit const ItemWindowTable armourWindow{
 
 // Unlike its sisters, the Weapons window starts on its Make Script button.
 constinit const ItemWindowTable weaponsWindow{
-    WindowId::Weapons, u"Weapons", 2430, 5310, KeySource::Captions, weaponsRows,
+    WindowId::Weapons, KeySource::Captions, weaponsRows,
     {"Command1", u"Make Script", 0, 4320, 1215, 495},
     {"Command2", u"Cancel", 1200, 4320, 1215, 495},
     {"Command3", u"Exit", 0, 4800, 2415, 495},
@@ -88,14 +88,14 @@ constinit const ItemWindowTable weaponsWindow{
 };
 
 constinit const ItemWindowTable potionsWindow{
-    WindowId::Potions, u"Potions", 2175, 4605, KeySource::Captions, potionsRows,
+    WindowId::Potions, KeySource::Captions, potionsRows,
     {"Command1", u"Make Script", 0, 3600, 1095, 495},
     {"Command2", u"Cancel", 1080, 3600, 1095, 495},
     {"Command3", u"Exit", 0, 4080, 2175, 495},
 };
 
 constinit const ItemWindowTable itemsWindow{
-    WindowId::Items, u"Items", 2415, 4215, KeySource::Program, itemsRows,
+    WindowId::Items, KeySource::Program, itemsRows,
     {"Command1", u"Make Script", 0, 3240, 1215, 495},
     {"Command2", u"Cancel", 1200, 3240, 1215, 495},
     {"Command3", u"Exit", 0, 3720, 2415, 495},

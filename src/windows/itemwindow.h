@@ -2,10 +2,10 @@
 
 #include <span>
 
-#include "generators/rowform.h"
-#include "generators/rows.h"
+#include "script/rows.h"
 #include "shell/registry.h"
-#include "widgets/layout.h"
+#include "widgets/placement.h"
+#include "widgets/rowform.h"
 
 namespace kestrune {
 
@@ -13,15 +13,13 @@ namespace kestrune {
 // Script, Cancel, Exit) and where the Tab key starts.
 struct ItemWindowTable {
     WindowId id;
-    std::u16string_view caption;
-    int width, height; // client area, twips
-    KeySource keys;
-    std::span<const Row> rows;
+    script::KeySource keys;
+    std::span<const script::Row> rows;
     ButtonPlace makeScript, cancel, exit;
     bool buttonsFirstInTabOrder = false;
 };
 
-// The tables of the four item windows.
+// The tables of the four item windows (itemtables.cpp).
 extern const ItemWindowTable armourWindow;
 extern const ItemWindowTable weaponsWindow;
 extern const ItemWindowTable potionsWindow;
@@ -34,11 +32,11 @@ class ItemWindow : public ManagedWindow
 {
     Q_OBJECT
 public:
-    ItemWindow(const ItemWindowTable &table, WindowRegistry &registry);
-
-    QString script() const { return form.script(); }
+    ItemWindow(const ItemWindowTable &table, WindowRegistry &owner);
 
 private:
+    void makeScript();
+
     RowForm form;
 };
 

@@ -10,7 +10,7 @@ class MainMenu : public ManagedWindow
 {
     Q_OBJECT
 public:
-    explicit MainMenu(WindowRegistry &registry);
+    explicit MainMenu(WindowRegistry &owner);
 };
 
 } // namespace kestrune

@@ -1,23 +1,11 @@
-#include "info/resources.h"
+#include "app/icon.h"
 
 #include <QImage>
 #include <QPixmap>
 
-#include "info/windowicons.h"
-
-// Q_INIT_RESOURCE must stand outside any namespace.
-static void registerKestruneResources()
-{
-    Q_INIT_RESOURCE(kestrune);
-}
+#include "app/windowicons.h"
 
 namespace kestrune {
-
-void initResources()
-{
-    static const bool done = (registerKestruneResources(), true);
-    (void)done;
-}
 
 QIcon programIcon()
 {
@@ -31,12 +19,6 @@ QIcon programIcon()
         icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
-}
-
-QString aboutPicturePath()
-{
-    initResources();
-    return QStringLiteral(":/kestrune/about.jpg");
 }
 
 } // namespace kestrune

@@ -11,11 +11,10 @@ class DisplayWindow : public ManagedWindow
 {
     Q_OBJECT
 public:
-    explicit DisplayWindow(WindowRegistry &registry);
+    explicit DisplayWindow(WindowRegistry &owner);
 
     // Replaces the whole text.
     void setScript(const QString &text);
-    QString script() const;
 
 private:
     ScriptBox *box = nullptr;

@@ -1,4 +1,4 @@
-#include "info/aboutwindow.h"
+#include "windows/aboutwindow.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -7,12 +7,16 @@
 #include <QScreen>
 #include <QStyle>
 
-#include "info/picturebox.h"
-#include "info/resources.h"
-#include "shell/registry.h"
 #include "version.h"
-#include "widgets/layout.h"
+#include "widgets/picturebox.h"
+#include "widgets/placement.h"
 #include "widgets/twips.h"
+
+// Q_INIT_RESOURCE must stand outside any namespace.
+static void registerAboutPicture()
+{
+    Q_INIT_RESOURCE(kestrune);
+}
 
 namespace kestrune {
 namespace {
@@ -80,28 +84,22 @@ void fitHeightToText(QLabel *label)
     label->resize(label->width(), needed.height());
 }
 
-class AboutWindow : public ManagedWindow
+// The picture is compiled in; the resources live in a static library, so
+// they are registered by hand before their first use.
+QPixmap aboutPicture()
 {
-public:
-    explicit AboutWindow(WindowRegistry &registry);
+    static const bool registered = [] {
+        registerAboutPicture();
+        return true;
+    }();
+    (void)registered;
+    return QPixmap(QStringLiteral(":/kestrune/about.jpg"));
+}
 
-protected:
-    // Sees every key press and click before the control under it does.
-    bool eventFilter(QObject *watched, QEvent *event) override;
+} // namespace
 
-private:
-    void load();
-
-    QFrame *frame;
-    PictureBox *picture;
-    QLabel *titleLabel;
-    QLabel *platformLabel;
-    QLabel *versionLabel;
-    QLabel *closeLabel;
-};
-
-AboutWindow::AboutWindow(WindowRegistry &registry)
-    : ManagedWindow(WindowId::About, registry,
+AboutWindow::AboutWindow(WindowRegistry &owner)
+    : ManagedWindow(WindowId::About, owner,
                     // A fixed dialog: a title, and no close, minimize or
                     // maximize control. A dialog without a parent is transient
                     // for the program on X11 (Qt has no skip-taskbar flag there),
@@ -110,7 +108,6 @@ AboutWindow::AboutWindow(WindowRegistry &registry)
     , frame(new QFrame(this))
     , picture(new PictureBox(frame))
 {
-    setUpWindow(this, QStringLiteral("Info"), 7380, 4665);
     setFixedSize(size());
 
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -119,35 +116,32 @@ AboutWindow::AboutWindow(WindowRegistry &registry)
 
     picture->setObjectName(QStringLiteral("Picture1"));
     picture->setGeometry(twipsRect(120, 240, 4575, 4215));
-    picture->setPicture(QPixmap(aboutPicturePath()));
+    picture->setPicture(aboutPicture());
 
     // Positions inside the frame.
-    titleLabel = addLabel(frame, QStringLiteral("lblProductName"), QString(), 4920, 360, 1965, 765);
+    titleLabel = addLabel(frame, {"lblProductName", 4920, 360, 1965, 765}, QString::fromUtf8(version::title));
     titleLabel->setFont(arial(32.25, true));
     titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     titleLabel->setWordWrap(true);
 
-    platformLabel = addLabel(frame, QStringLiteral("lblPlatform"), QStringLiteral("Platform Brelvor"), 4920, 1080, 1815, 360);
+    platformLabel = addLabel(frame, {"lblPlatform", 4920, 1080, 1815, 360}, QStringLiteral("Platform Brelvor"));
     platformLabel->setFont(arial(15.75, true));
     platformLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    versionLabel = addLabel(frame, QStringLiteral("lblVersion"), QString(), 5160, 1680, 1275, 285);
+    versionLabel = addLabel(frame, {"lblVersion", 5160, 1680, 1275, 285},
+                            QStringLiteral("Version %1").arg(QString::fromLatin1(version::text)));
     versionLabel->setFont(arial(12, true));
     versionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    QLabel *copyright = addLabel(frame, QStringLiteral("lblCopyright"), QStringLiteral("Copyright (c) 2026"),
-                                 5040, 2040, 1575, 255);
+    QLabel *copyright = addLabel(frame, {"lblCopyright", 5040, 2040, 1575, 255}, QStringLiteral("Copyright (c) 2026"));
     copyright->setFont(arial(8.25, false));
-    QLabel *company = addLabel(frame, QStringLiteral("lblCompany"), QStringLiteral("Kestrune developers"),
-                               5040, 2280, 1575, 255);
+    QLabel *company = addLabel(frame, {"lblCompany", 5040, 2280, 1575, 255}, QStringLiteral("Kestrune developers"));
     company->setFont(arial(8.25, false));
 
-    addLabel(frame, QStringLiteral("Label2"), QStringLiteral("Admin Email"), 5400, 3120, 855, 255);
-    addLabel(frame, QStringLiteral("Label1"), QStringLiteral("ask@kestrune.example"), 5040, 3360, 1575, 255);
-    addLabel(frame, QStringLiteral("Label4"), QStringLiteral("help@example.org"), 5160, 3600, 1335, 255);
-    closeLabel = addLabel(frame, QStringLiteral("Label3"), QStringLiteral("\"Click to Close\""), 5280, 4080, 1215, 255);
-
-    load();
+    addLabel(frame, {"Label2", 5400, 3120, 855, 255}, QStringLiteral("Admin Email"));
+    addLabel(frame, {"Label1", 5040, 3360, 1575, 255}, QStringLiteral("ask@kestrune.example"));
+    addLabel(frame, {"Label4", 5160, 3600, 1335, 255}, QStringLiteral("help@example.org"));
+    closeLabel = addLabel(frame, {"Label3", 5280, 4080, 1215, 255}, QStringLiteral("\"Click to Close\""));
 
     // "Platform Brelvor" in its own size is wider than the room between the
     // picture box and the label's right edge, and the title wider than its
@@ -167,15 +161,6 @@ AboutWindow::AboutWindow(WindowRegistry &registry)
     // the window is shown, so the client area is what is centred.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
-}
-
-void AboutWindow::load()
-{
-    versionLabel->setText(QStringLiteral("Version %1.%2.%3")
-                         .arg(version::major)
-                         .arg(version::minor)
-                         .arg(version::revision));
-    titleLabel->setText(QString::fromUtf8(version::title));
 }
 
 bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
@@ -212,13 +197,6 @@ bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
-}
-
-} // namespace
-
-ManagedWindow *makeAboutWindow(WindowRegistry &registry)
-{
-    return new AboutWindow(registry);
 }
 
 } // namespace kestrune

@@ -2,18 +2,18 @@
 // windows', and the program holds every key: four of them differ from the
 // labels that stand beside their fields. Positions in twips.
 
-#include "generators/characterwindow.h"
+#include "windows/characterwindow.h"
 
 #include <QFrame>
 
 #include "widgets/commandbutton.h"
-#include "widgets/layout.h"
+#include "widgets/placement.h"
 #include "widgets/scriptbox.h"
 #include "widgets/twips.h"
 
 namespace kestrune {
 
-using namespace rows;
+using namespace script;
 
 namespace {
 
@@ -47,14 +47,6 @@ constexpr Row part1Rows[] = {
     key(7920, {"Label28", u"NPC="}, {"Text29", 600, 1815}),
 };
 
-// A row whose fields a screen reader should call by another name than the
-// caption beside them.
-constexpr Row spokenAs(Row row, std::u16string_view spoken)
-{
-    row.spoken = spoken;
-    return row;
-}
-
 // The second part (Make Script P2), right of the rule: fame and karma, the
 // restock trigger and the three lines every definition ends with. The third ITEM= label is Label70.
 constexpr Row part2Rows[] = {
@@ -76,13 +68,14 @@ constexpr ButtonPlace cancelButton{"Command2", u"Cancel", 5400, 4080, 1215, 495}
 
 } // namespace
 
-CharacterWindow::CharacterWindow(WindowRegistry &registry)
-    : ManagedWindow(WindowId::Animals, registry)
-    , part1(this, part1Rows, KeySource::Program)
-    , part2(this, part2Rows, KeySource::Program)
-{
-    setUpWindow(this, QStringLiteral("Humans & Animals"), 10380, 8235);
+constinit const std::span<const Row> characterPart1 = part1Rows;
+constinit const std::span<const Row> characterPart2 = part2Rows;
 
+CharacterWindow::CharacterWindow(WindowRegistry &owner)
+    : ManagedWindow(WindowId::Animals, owner)
+    , part1(this, characterPart1, KeySource::Program)
+    , part2(this, characterPart2, KeySource::Program)
+{
     // The rule between the two columns, one pixel wide on the 3600 line.
     auto *rule = new QFrame(this);
     rule->setObjectName(QStringLiteral("Line1"));
@@ -91,11 +84,10 @@ CharacterWindow::CharacterWindow(WindowRegistry &registry)
     rule->setLineWidth(1);
     rule->setGeometry(twips(3600) - 1, 0, 3, twips(8160));
 
-    addLabel(this, QStringLiteral("Label25"), QStringLiteral("Put a skill in the box so it looks like:PARRYING={ "),
-             0, 6960, 3495);
+    addLabel(this, {"Label25", 0, 6960, 3495, labelHeight}, QStringLiteral("Put a skill in the box so it looks like:PARRYING={ "));
 
-    box1 = addScriptBox(this, QStringLiteral("Text40"), QStringLiteral("Part 1 script"), 6720, 0, 3615, 4335);
-    box2 = addScriptBox(this, QStringLiteral("Text41"), QStringLiteral("Part 2 script"), 6720, 4440, 3615, 2055);
+    box1 = addScriptBox(this, {"Text40", 6720, 0, 3615, 4335}, QStringLiteral("Part 1 script"));
+    box2 = addScriptBox(this, {"Text41", 6720, 4440, 3615, 2055}, QStringLiteral("Part 2 script"));
 
     CommandButton *make1 = addButton(this, makePart1);
     CommandButton *make2 = addButton(this, makePart2);
@@ -103,8 +95,8 @@ CharacterWindow::CharacterWindow(WindowRegistry &registry)
     CommandButton *cancel = addButton(this, cancelButton);
     connect(make1, &QPushButton::clicked, this, [this] { box1->setScript(part1.script()); });
     connect(make2, &QPushButton::clicked, this, [this] { box2->setScript(part2.script()); });
-    connect(cancel, &QPushButton::clicked, this, [this] { this->registry().navigate(id(), WindowId::MainMenu); });
-    connect(exit, &QPushButton::clicked, this, [this] { this->registry().end(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { registry().navigate(id(), WindowId::MainMenu); });
+    connect(exit, &QPushButton::clicked, this, [this] { registry().end(); });
 
     fitLabels(this);
 
@@ -116,11 +108,6 @@ CharacterWindow::CharacterWindow(WindowRegistry &registry)
     const QList<QWidget *> order = fields + QList<QWidget *>{make1, exit, make2, cancel, box1, box2};
     chainTabOrder(order);
     order.first()->setFocus();
-}
-
-ManagedWindow *makeCharacterWindow(WindowRegistry &registry)
-{
-    return new CharacterWindow(registry);
 }
 
 } // namespace kestrune

@@ -1,17 +1,15 @@
-#include "aids/howtowindow.h"
+#include "windows/howtowindow.h"
 
 #include <QLabel>
 
 #include <span>
 #include <string_view>
-#include <vector>
 
-#include "generators/script.h"
-#include "shell/registry.h"
+#include "script/rows.h"
 #include "widgets/commandbutton.h"
-#include "widgets/layout.h"
+#include "widgets/placement.h"
 #include "widgets/scriptbox.h"
-#include "widgets/twips.h"
+#include "widgets/strings.h"
 
 namespace kestrune {
 namespace {
@@ -156,47 +154,24 @@ const QString explanation = QStringLiteral(
     "its designed for the more advanced scripters, however i knowing how it feels to be new to this. Have decided "
     "to write a small basic so that you can perhaps see a little of how this in this section can be done.");
 
-QString topicText(const Topic &topic)
+} // namespace
+
+HowToWindow::HowToWindow(WindowRegistry &owner)
+    : ManagedWindow(WindowId::HowTo, owner)
 {
-    const std::vector<script::Text> lines(topic.lines.begin(), topic.lines.end());
-    return QString::fromStdU16String(script::join(lines));
-}
-
-class HowToWindow : public ManagedWindow
-{
-public:
-    explicit HowToWindow(WindowRegistry &registry);
-
-private:
-    void showTopic(const Topic &topic) { box->setScript(topicText(topic)); }
-
-    ScriptBox *box = nullptr;
-};
-
-HowToWindow::HowToWindow(WindowRegistry &registry)
-    : ManagedWindow(WindowId::HowTo, registry)
-{
-    setUpWindow(this, QStringLiteral("How To.........."), 5055, 6015);
-
-    addNote(this, QStringLiteral("Label1"), explanation, 0, 0, 5055, 975);
-    box = addScriptBox(this, QStringLiteral("Text1"), QStringLiteral("Keyword explanation"), 0, 1560, 5055, 3975);
+    addNote(this, {"Label1", 0, 0, 5055, 975}, explanation);
+    box = addScriptBox(this, {"Text1", 0, 1560, 5055, 3975}, QStringLiteral("Keyword explanation"));
 
     QList<QWidget *> order;
     for (const Topic &topic : topics) {
         CommandButton *button = addButton(this, topic.button);
-        connect(button, &QPushButton::clicked, this, [this, &topic] { showTopic(topic); });
+        connect(button, &QPushButton::clicked, this,
+                [this, &topic] { box->setScript(QString::fromStdU16String(script::join(topic.lines))); });
         order.append(button);
     }
     order.append(box);
     chainTabOrder(order);
     order.first()->setFocus();
-}
-
-} // namespace
-
-ManagedWindow *makeHowToWindow(WindowRegistry &registry)
-{
-    return new HowToWindow(registry);
 }
 
 } // namespace kestrune

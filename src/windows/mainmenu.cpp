@@ -1,7 +1,7 @@
-#include "shell/mainmenu.h"
+#include "windows/mainmenu.h"
 
 #include "widgets/commandbutton.h"
-#include "widgets/layout.h"
+#include "widgets/placement.h"
 
 namespace kestrune {
 namespace {
@@ -29,11 +29,9 @@ constexpr MenuButton menu[] = {
 
 } // namespace
 
-MainMenu::MainMenu(WindowRegistry &registry)
-    : ManagedWindow(WindowId::MainMenu, registry)
+MainMenu::MainMenu(WindowRegistry &owner)
+    : ManagedWindow(WindowId::MainMenu, owner)
 {
-    setUpWindow(this, QStringLiteral("Kestrune v0.2"), 3255, 1800);
-
     QList<QWidget *> order;
     for (const MenuButton &entry : menu) {
         CommandButton *button = addButton(this, entry.button);
@@ -41,13 +39,13 @@ MainMenu::MainMenu(WindowRegistry &registry)
         connect(button, &QPushButton::clicked, this, [this, entry] {
             switch (entry.action) {
             case Action::Open:
-                this->registry().navigate(WindowId::MainMenu, entry.target);
+                registry().navigate(WindowId::MainMenu, entry.target);
                 break;
             case Action::OpenBeside:
-                this->registry().show(entry.target);
+                registry().show(entry.target);
                 break;
             case Action::End:
-                this->registry().end();
+                registry().end();
                 break;
             }
         });

@@ -1,11 +1,13 @@
-#include "widgets/layout.h"
+#include "widgets/placement.h"
 
 #include <QLabel>
 
 #include <algorithm>
 
 #include "widgets/commandbutton.h"
+#include "widgets/field.h"
 #include "widgets/scriptbox.h"
+#include "widgets/strings.h"
 #include "widgets/twips.h"
 
 namespace kestrune {
@@ -13,49 +15,54 @@ namespace kestrune {
 // Labels the layout leaves to us to size say so with this property.
 static const char *const fitWidthProperty = "kestruneFitWidth";
 
-void setUpWindow(QWidget *window, const QString &caption, int widthTwips, int heightTwips)
+static QRect twipsRect(const Place &place)
 {
-    window->setWindowTitle(caption);
-    window->resize(twipsSize(widthTwips, heightTwips));
+    return twipsRect(place.left, place.top, place.width, place.height);
 }
 
-CommandButton *addButton(QWidget *parent, const ButtonPlace &place)
+CommandButton *addButton(QWidget *parent, const ButtonPlace &button)
 {
-    auto *button = new CommandButton(qstr(place.caption), parent);
-    button->setObjectName(qstr(place.name));
-    button->setGeometry(twipsRect(place.left, place.top, place.width, place.height));
-    return button;
+    auto *made = new CommandButton(qstr(button.caption), parent);
+    made->setObjectName(qstr(button.name));
+    made->setGeometry(twipsRect(button.place()));
+    return made;
 }
 
-QLabel *addLabel(QWidget *parent, const QString &name, const QString &caption,
-                 int left, int top, int width, int height)
+QLabel *addLabel(QWidget *parent, const Place &place, const QString &caption)
 {
     auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
+    label->setObjectName(qstr(place.name));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setGeometry(twipsRect(left, top, width, height));
-    if (width == 0)
+    label->setGeometry(twipsRect(place));
+    if (place.width == 0)
         label->setProperty(fitWidthProperty, true);
     return label;
 }
 
-QLabel *addNote(QWidget *parent, const QString &name, const QString &text,
-                int left, int top, int width, int height)
+Field *addField(QWidget *parent, const Place &place, const QString &initial)
 {
-    QLabel *note = addLabel(parent, name, text, left, top, width, height);
+    auto *field = new Field(parent);
+    field->setObjectName(qstr(place.name));
+    field->setGeometry(twipsRect(place));
+    field->setText(initial);
+    return field;
+}
+
+QLabel *addNote(QWidget *parent, const Place &place, const QString &text)
+{
+    QLabel *note = addLabel(parent, place, text);
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     note->setWordWrap(true);
     return note;
 }
 
-ScriptBox *addScriptBox(QWidget *parent, const QString &name, const QString &holds,
-                        int left, int top, int width, int height)
+ScriptBox *addScriptBox(QWidget *parent, const Place &place, const QString &holds)
 {
     auto *box = new ScriptBox(parent);
-    box->setObjectName(name);
+    box->setObjectName(qstr(place.name));
     box->setAccessibleName(holds);
-    box->setGeometry(twipsRect(left, top, width, height));
+    box->setGeometry(twipsRect(place));
     return box;
 }
 

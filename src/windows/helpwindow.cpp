@@ -1,9 +1,9 @@
-#include "info/helpwindow.h"
+#include "windows/helpwindow.h"
 
 #include <QLabel>
 
-#include "shell/registry.h"
-#include "widgets/layout.h"
+#include "widgets/placement.h"
+#include "widgets/strings.h"
 
 namespace kestrune {
 namespace {
@@ -29,13 +29,10 @@ const char16_t helpNote[] =
 
 } // namespace
 
-// One label and nothing else; the title-bar close discards the window.
-ManagedWindow *makeHelpWindow(WindowRegistry &registry)
+HelpWindow::HelpWindow(WindowRegistry &owner)
+    : ManagedWindow(WindowId::Help, owner)
 {
-    auto *window = new ManagedWindow(WindowId::Help, registry);
-    setUpWindow(window, QStringLiteral("Help"), 4680, 3090);
-    addNote(window, QStringLiteral("Label1"), qstr(helpNote), 0, 0, 4575, 3015);
-    return window;
+    addNote(this, {"Label1", 0, 0, 4575, 3015}, qstr(helpNote));
 }
 
 } // namespace kestrune
