@@ -179,9 +179,13 @@ inline const std::vector<Window> &windows()
     return all;
 }
 
+// Found by its id, so the order of the list above means nothing.
 inline const Window &window(WindowId id)
 {
-    return windows()[std::size_t(id)];
+    for (const Window &w : windows())
+        if (w.id == id)
+            return w;
+    qFatal("the model has no window %d", int(id));
 }
 
 // The lines with each <N> replaced by the text of TextN, in one pass, so a
