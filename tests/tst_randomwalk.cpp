@@ -40,22 +40,26 @@ namespace {
 
 enum class Kind { Press, Type, Paste, Clear, TypeBox, PasteBox, Close, AboutKey, AboutClick };
 
-// Where an edit goes in a field: over the whole text, at a cursor, or over
-// a selection from a to b. In a box: over the whole text or at its end.
-enum Place { WholeText = 0, AtCursor = 1, OverSelection = 2, AtEnd = 1 };
-
+// Where an edit goes in a field: over the whole text, at a cursor (a), or
+// over a selection from a to b.
+enum class FieldEdit { WholeText, AtCursor, OverSelection };
+// Where an edit goes in a box.
+enum class BoxEdit { WholeText, AtEnd };
 // How a button is pressed.
-enum Press { Mouse = 0, SpaceKey = 1, EnterKey = 2 };
+enum class Press { Mouse, SpaceKey, EnterKey };
 
 struct Action {
     Kind kind;
     WindowId win;
     QString control;
     QString text;
-    int how = 0;
-    qsizetype a = 0, b = 0;
-    int key = 0; // AboutKey: the key; AboutClick: 0 left, 1 right
-    QPoint at = {}; // AboutClick, in the window
+    Press press = Press::Mouse;                  // Press
+    FieldEdit fieldEdit = FieldEdit::WholeText;  // Type, Paste
+    qsizetype a = 0, b = 0;                      // Type, Paste: the cursor, the selection
+    BoxEdit boxEdit = BoxEdit::WholeText;        // TypeBox, PasteBox
+    int key = 0;                                 // AboutKey
+    Qt::MouseButton button = Qt::LeftButton;     // AboutClick
+    QPoint at = {};                              // AboutClick, in the window
 };
 
 QString shown(const QString &text, qsizetype room = 40)
@@ -76,12 +80,12 @@ QString describe(const Action &x)
 {
     const QString w = windowName(x.win);
     static const char *presses[] = {"click", "Space on", "Enter on"};
-    const QString place = x.how == WholeText ? QStringLiteral("over all of")
-                        : x.how == AtCursor  ? QStringLiteral("at %1 in").arg(x.a)
-                                             : QStringLiteral("over %1..%2 of").arg(x.a).arg(x.b);
+    const QString place = x.fieldEdit == FieldEdit::WholeText ? QStringLiteral("over all of")
+                        : x.fieldEdit == FieldEdit::AtCursor  ? QStringLiteral("at %1 in").arg(x.a)
+                                                              : QStringLiteral("over %1..%2 of").arg(x.a).arg(x.b);
     switch (x.kind) {
     case Kind::Press:
-        return QStringLiteral("%1 %2.%3").arg(QLatin1String(presses[x.how]), w, x.control);
+        return QStringLiteral("%1 %2.%3").arg(QLatin1String(presses[int(x.press)]), w, x.control);
     case Kind::Type:
         return QStringLiteral("type %1 %2 %3.%4").arg(shown(x.text), place, w, x.control);
     case Kind::Paste:
@@ -92,14 +96,14 @@ QString describe(const Action &x)
     case Kind::PasteBox:
         return QStringLiteral("%1 %2 %3 %4.%5")
             .arg(x.kind == Kind::TypeBox ? "type" : "paste", shown(x.text),
-                 x.how == WholeText ? "over all of" : "at the end of", w, x.control);
+                 x.boxEdit == BoxEdit::WholeText ? "over all of" : "at the end of", w, x.control);
     case Kind::Close:
         return QStringLiteral("close %1 by its title bar").arg(w);
     case Kind::AboutKey:
         return QStringLiteral("key %1 on %2").arg(QKeySequence(x.key).toString(), w);
     case Kind::AboutClick:
         return QStringLiteral("%1 click at %2,%3 on %4")
-            .arg(x.key ? "right" : "left").arg(x.at.x()).arg(x.at.y()).arg(w);
+            .arg(x.button == Qt::RightButton ? "right" : "left").arg(x.at.x()).arg(x.at.y()).arg(w);
     }
     return {};
 }
@@ -351,10 +355,10 @@ public:
                 return fault(QStringLiteral("%1 has no visible button %2").arg(windowName(x.win), x.control));
             if (figures)
                 figures->pressed.insert(windowName(x.win) + u'.' + x.control);
-            if (x.how == Mouse)
+            if (x.press == Press::Mouse)
                 QTest::mouseClick(button, Qt::LeftButton);
             else
-                QTest::keyClick(button, x.how == SpaceKey ? Qt::Key_Space : Qt::Key_Return);
+                QTest::keyClick(button, x.press == Press::SpaceKey ? Qt::Key_Space : Qt::Key_Return);
             model.press(x.win, *def);
             return true;
         }
@@ -368,9 +372,9 @@ public:
                 return fault(QStringLiteral("%1 has no field %2").arg(windowName(x.win), x.control));
             QString text = s.fields.value(x.control);
             qsizetype from = 0, to = text.size();
-            if (x.kind == Kind::Clear || x.how == WholeText) {
+            if (x.kind == Kind::Clear || x.fieldEdit == FieldEdit::WholeText) {
                 field->selectAll();
-            } else if (x.how == AtCursor) {
+            } else if (x.fieldEdit == FieldEdit::AtCursor) {
                 from = to = boundary(text, x.a);
                 field->setCursorPosition(int(from));
             } else {
@@ -417,8 +421,8 @@ public:
             auto *box = w->findChild<ScriptBox *>(x.control);
             if (!box)
                 return fault(QStringLiteral("%1 has no box %2").arg(windowName(x.win), x.control));
-            QString text = x.how == WholeText ? QString() : s.boxes.value(x.control);
-            if (x.how == WholeText)
+            QString text = x.boxEdit == BoxEdit::WholeText ? QString() : s.boxes.value(x.control);
+            if (x.boxEdit == BoxEdit::WholeText)
                 box->selectAll();
             else
                 box->moveCursor(QTextCursor::End);
@@ -455,10 +459,10 @@ public:
             QWidget *target = w->childAt(x.at);
             if (!target)
                 target = w;
-            QTest::mouseClick(target, x.key ? Qt::RightButton : Qt::LeftButton, {}, target->mapFrom(w, x.at));
+            QTest::mouseClick(target, x.button, {}, target->mapFrom(w, x.at));
             // A left click on the frame's free area or on the closing label.
             const QString hit = target->objectName();
-            if (!x.key && (hit == QLatin1String("Frame1") || hit == QLatin1String("Label3")))
+            if (x.button == Qt::LeftButton && (hit == QLatin1String("Frame1") || hit == QLatin1String("Label3")))
                 model.discard(x.win);
             return true;
         }
@@ -588,7 +592,7 @@ Action draw(std::mt19937_64 &rng, const Model &model)
             if (b.effect == Effect::End && rng() % 4)
                 continue;
             x.control = b.name;
-            x.how = int(rng() % 6 < 4 ? Mouse : rng() % 2 ? SpaceKey : EnterKey);
+            x.press = rng() % 6 < 4 ? Press::Mouse : rng() % 2 ? Press::SpaceKey : Press::EnterKey;
             return x;
         }
         if (roll < 75) {
@@ -599,7 +603,7 @@ Action draw(std::mt19937_64 &rng, const Model &model)
             const auto kind = rng() % 10;
             x.kind = kind < 6 ? Kind::Type : kind < 9 ? Kind::Paste : Kind::Clear;
             x.text = randomText(rng);
-            x.how = int(rng() % 3);
+            x.fieldEdit = FieldEdit(rng() % 3);
             x.a = qsizetype(rng() % std::size_t(length + 1));
             x.b = qsizetype(rng() % std::size_t(length + 1));
             return x;
@@ -612,7 +616,7 @@ Action draw(std::mt19937_64 &rng, const Model &model)
             do
                 x.text = randomText(rng);
             while (x.text.isEmpty());
-            x.how = int(rng() % 2);
+            x.boxEdit = BoxEdit(rng() % 2);
             return x;
         }
         if (roll < 92) {
@@ -629,7 +633,7 @@ Action draw(std::mt19937_64 &rng, const Model &model)
             x.key = aboutKeys[rng() % std::size(aboutKeys)].key;
         } else {
             x.kind = Kind::AboutClick;
-            x.key = rng() % 5 == 0 ? 1 : 0;
+            x.button = rng() % 5 == 0 ? Qt::RightButton : Qt::LeftButton;
             x.at = QPoint(int(rng() % aboutWidth), int(rng() % aboutHeight));
         }
         return x;
