@@ -25,13 +25,6 @@ const QStringList freshPart2{
     "FAME={ }", "KARMA={ }", "ON=@NPCRESTOCK", "ITEM=", "ITEM=", "ITEM=", "CATEGORY=", "SUBSECTION=", "DESCRIPTION=",
 };
 
-QWidget *openCharacters(Harness &app)
-{
-    app.start();
-    app.click(WindowId::MainMenu, QStringLiteral("Command6"));
-    return app.window(WindowId::Animals);
-}
-
 QString boxText(Harness &app, const QString &box)
 {
     return app.control<ScriptBox>(WindowId::Animals, box)->script();
@@ -78,7 +71,7 @@ private slots:
         QFETCH(QString, otherBox);
         QFETCH(QStringList, lines);
         Harness app;
-        openCharacters(app);
+        app.open(WindowId::Animals);
         app.click(WindowId::Animals, button);
         COMPARE_SCRIPT(boxText(app, box), lines.join(crlf));
         QCOMPARE(boxText(app, otherBox), QString());
@@ -92,7 +85,7 @@ private slots:
     void writesEveryValueAsItStands()
     {
         Harness app;
-        openCharacters(app);
+        app.open(WindowId::Animals);
         const QList<std::pair<const char *, QString>> typed{
             {"Text1", "  wolf]"},      {"Text2", "c_wolf="},      {"Text3", "Grey Wolf "},
             {"Text4", "0xE1"},         {"Text5", "{snd}"},        {"Text7", "5,10"},
@@ -117,8 +110,8 @@ private slots:
         for (const auto &[field, text] : pasted)
             app.paste(WindowId::Animals, field, text);
 
-        app.click(WindowId::Animals, "Command1");
-        app.click(WindowId::Animals, "Command4");
+        app.click(WindowId::Animals, "Command1"); // Make Script P1
+        app.click(WindowId::Animals, "Command4"); // Make Script P2
         const QStringList part1{
             "[CHARDEF   wolf]]", "DEFNAME=c_wolf=", "NAME=Grey Wolf ", "ID=0xE1", "SOUND={snd}", "ICON=Волк",
             "DAMAGE=5,10", "ARMOUR= 12", "RESOURCES=3 hides,1 meat", "CAN=MT_WALK,MT_RUN, ",
@@ -150,9 +143,9 @@ private slots:
         QFETCH(int, line);
         QFETCH(QString, text);
         Harness app;
-        openCharacters(app);
+        app.open(WindowId::Animals);
         app.type(WindowId::Animals, field, QString());
-        app.click(WindowId::Animals, "Command1");
+        app.click(WindowId::Animals, "Command1"); // Make Script P1
         QStringList expected = freshPart1;
         expected[line] = text;
         COMPARE_SCRIPT(boxText(app, "Text40"), expected.join(crlf));
@@ -171,9 +164,9 @@ private slots:
         QFETCH(QString, otherBox);
         QFETCH(QStringList, lines);
         Harness app;
-        openCharacters(app);
-        app.click(WindowId::Animals, "Command1");
-        app.click(WindowId::Animals, "Command4");
+        app.open(WindowId::Animals);
+        app.click(WindowId::Animals, "Command1"); // Make Script P1
+        app.click(WindowId::Animals, "Command4"); // Make Script P2
         addLineByHand(app, box, "mine");
         addLineByHand(app, otherBox, "other");
         const QString otherBefore = boxText(app, otherBox);
@@ -188,18 +181,18 @@ private slots:
     void thePartsMayBePressedInAnyOrder()
     {
         Harness app;
-        openCharacters(app);
-        app.click(WindowId::Animals, "Command4");
+        app.open(WindowId::Animals);
+        app.click(WindowId::Animals, "Command4"); // Make Script P2
         app.type(WindowId::Animals, "Text1", "wolf");
         app.type(WindowId::Animals, "Text30", "7");
-        app.click(WindowId::Animals, "Command1");
+        app.click(WindowId::Animals, "Command1"); // Make Script P1
         QStringList part1 = freshPart1;
         part1[0] = "[CHARDEF wolf]";
         COMPARE_SCRIPT(boxText(app, "Text40"), part1.join(crlf));
         COMPARE_SCRIPT(boxText(app, "Text41"), freshPart2.join(crlf));
 
         app.type(WindowId::Animals, "Text2", "c_wolf");
-        app.click(WindowId::Animals, "Command4");
+        app.click(WindowId::Animals, "Command4"); // Make Script P2
         QStringList part2 = freshPart2;
         part2[0] = "FAME={7 }";
         COMPARE_SCRIPT(boxText(app, "Text41"), part2.join(crlf));
@@ -209,20 +202,20 @@ private slots:
     void cancelAndBackKeepsFieldsAndBoxes()
     {
         Harness app;
-        QWidget *window = openCharacters(app);
+        QWidget *window = app.open(WindowId::Animals);
         app.type(WindowId::Animals, "Text3", "Grey Wolf");
         app.type(WindowId::Animals, "Text26", "99.9");
         app.type(WindowId::Animals, "Text39", "a wolf");
-        app.click(WindowId::Animals, "Command1");
-        app.click(WindowId::Animals, "Command4");
+        app.click(WindowId::Animals, "Command1"); // Make Script P1
+        app.click(WindowId::Animals, "Command4"); // Make Script P2
         addLineByHand(app, "Text41", "by hand");
         const QMap<QString, QString> before = fieldTexts(window);
         const QString box1 = boxText(app, "Text40");
         const QString box2 = boxText(app, "Text41");
 
-        app.click(WindowId::Animals, "Command2");
+        app.click(WindowId::Animals, "Command2"); // Cancel
         QCOMPARE(app.visibleWindows(), QList<WindowId>{WindowId::MainMenu});
-        app.click(WindowId::MainMenu, "Command6");
+        app.open(WindowId::Animals);
         QCOMPARE(app.window(WindowId::Animals), window);
         QCOMPARE(app.visibleWindows(), QList<WindowId>{WindowId::Animals});
         QCOMPARE(fieldTexts(window), before);
@@ -233,8 +226,8 @@ private slots:
     void exitEndsTheProgram()
     {
         Harness app;
-        openCharacters(app);
-        app.click(WindowId::Animals, "Command3");
+        app.open(WindowId::Animals);
+        app.click(WindowId::Animals, "Command3"); // Exit
         QVERIFY(app.ended());
     }
 
@@ -246,7 +239,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QStringList, lines);
         Harness app;
-        openCharacters(app);
+        app.open(WindowId::Animals);
         app.type(WindowId::Animals, "Text1", " x ");
         app.type(WindowId::Animals, "Text31", " y ");
         app.click(WindowId::Animals, button);
@@ -258,7 +251,7 @@ private slots:
     void tabOrderAndFirstFocus()
     {
         Harness app;
-        QWidget *window = openCharacters(app);
+        QWidget *window = app.open(WindowId::Animals);
         QCOMPARE(window->focusWidget() ? window->focusWidget()->objectName() : QString(), QString("Text1"));
 
         QStringList expected;
@@ -272,7 +265,7 @@ private slots:
     void everyBoxHasItsOwnAccessibleName()
     {
         Harness app;
-        QWidget *window = openCharacters(app);
+        QWidget *window = app.open(WindowId::Animals);
         QList<QWidget *> boxes;
         for (QLineEdit *f : window->findChildren<QLineEdit *>())
             boxes << f;
