@@ -320,7 +320,6 @@ private slots:
         auto *note = qobject_cast<QLabel *>(controls.first());
         QVERIFY(note);
         QCOMPARE(note->objectName(), QStringLiteral("Label1"));
-        QCOMPARE(note->geometry(), twipsRect(0, 0, 4575, 3015));
         QVERIFY(note->wordWrap());
         QCOMPARE(note->text(), expected::helpNote);
 

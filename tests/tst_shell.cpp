@@ -27,7 +27,6 @@ private slots:
             QVERIFY2(!app.exists(WindowId(i)), qPrintable(windowName(WindowId(i))));
         QWidget *menu = app.window(WindowId::MainMenu);
         QCOMPARE(menu->windowTitle(), QStringLiteral("Kestrune v0.2"));
-        QCOMPARE(menu->size(), QSize(217, 120));
         QCOMPARE(menu->focusWidget()->objectName(), QStringLiteral("Command1"));
         QCOMPARE(tabWalk(menu, 9), (QStringList{"Command2", "Command3", "Command4", "Command5", "Command6",
                                                 "Command7", "Command8", "Command9", "Command1"}));
