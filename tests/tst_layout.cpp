@@ -168,7 +168,7 @@ const QList<Layout> &layouts()
 
         {WindowId::Animals, "Form9", 10380, 8235,
          QList<Control>{{"Line1", 3600, 0, 0, 8160}}
-             // Part 1.
+             // The rows of Make Script P1, left of the rule.
              + row("Label1", 0, "Text1", 1080, 2415) + QList<Control>{{"Label2", 3480, 0, open, label}}
              + row("Label3", 360, "Text2", 1080, 2415) + row("Label4", 720, "Text3", 1080, 2415)
              + row("Label5", 1080, "Text4", 1080, 2415) + row("Label6", 1440, "Text5", 1080, 2415)
@@ -196,7 +196,7 @@ const QList<Layout> &layouts()
                               {"Text28", 2640, 7560, 855, field},
                               {"Label27", 3480, 7560, open, label}}
              + row("Label28", 7920, "Text29", 600, 1815)
-             // Part 2.
+             // The rows of Make Script P2, the boxes and the buttons.
              + QList<Control>{{"Label29", 3720, 120, open, label},
                               {"Text30", 4560, 120, 735, field},
                               {"Text31", 5400, 120, 735, field},
