@@ -49,21 +49,14 @@ class Advanced : public QObject
 {
     Q_OBJECT
 
-    // The Advanced window, opened from the main menu.
-    static QWidget *open(Harness &app)
-    {
-        app.start();
-        app.click(WindowId::MainMenu, "Command5");
-        return app.window(advanced);
-    }
     static QString output(Harness &app) { return app.control<ScriptBox>(advanced, "Text21")->script(); }
 
 private slots:
     void equipWithEveryFieldEmpty()
     {
         Harness app;
-        open(app);
-        app.click(advanced, "Command1");
+        app.open(advanced);
+        app.click(advanced, "Command1"); // Make Advanced, Equip
         QCOMPARE(visibleBreaks(output(app)), visibleBreaks("ON=@EQUIP\r\n\r\n\r\n\r\nON=@UNEQUIP\r\n\r\n\r\n"));
     }
 
@@ -84,7 +77,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, expected);
         Harness app;
-        QWidget *window = open(app);
+        QWidget *window = app.open(advanced);
         for (const auto &[field, text] : awkward)
             app.type(advanced, field, text);
         for (const auto &[field, text] : pasted)
@@ -105,17 +98,17 @@ private slots:
     void aBlockReplacesWhatTheBoxHeld()
     {
         Harness app;
-        open(app);
+        app.open(advanced);
         app.type(advanced, "Text17", "hit");
         app.type(advanced, "Text11", "clicked");
-        app.click(advanced, "Command5");
+        app.click(advanced, "Command5"); // Damage
         QCOMPARE(visibleBreaks(output(app)), visibleBreaks("ON=@DAMAGE\r\nhit\r\n\r\n\r\n"));
 
         auto *box = app.control<QPlainTextEdit>(advanced, "Text21");
         QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(box, Qt::Key_Return);
         QTest::keyClicks(box, "typed by hand");
-        app.click(advanced, "Command3");
+        app.click(advanced, "Command3"); // Click
         QCOMPARE(visibleBreaks(output(app)), visibleBreaks("ON=@CLICK\r\nclicked\r\n\r\n"));
     }
 
@@ -123,27 +116,27 @@ private slots:
     void headingsAreReadFromTheLabels()
     {
         Harness app;
-        open(app);
+        app.open(advanced);
         app.control<QLabel>(advanced, "Label2")->setText("ON=@STEP");
         app.control<QLabel>(advanced, "Label3")->setText("ON=@DROP");
         app.type(advanced, "Text4", "x");
-        app.click(advanced, "Command1");
+        app.click(advanced, "Command1"); // Equip
         QCOMPARE(visibleBreaks(output(app)), visibleBreaks("ON=@STEP\r\n\r\n\r\n\r\nON=@DROP\r\nx\r\n\r\n"));
     }
 
     void cancelAndBackKeepsEverything()
     {
         Harness app;
-        QWidget *window = open(app);
+        QWidget *window = app.open(advanced);
         app.type(advanced, "Text7", "SRC.SAY back");
         app.type(advanced, "Text20", " last ");
-        app.click(advanced, "Command2");
+        app.click(advanced, "Command2"); // Double click
         const QMap<QString, QString> before = fieldTexts(window);
         const QString script = output(app);
 
-        app.click(advanced, "Command8");
+        app.click(advanced, "Command8"); // Cancel
         QCOMPARE(app.visibleWindows(), Ids{WindowId::MainMenu});
-        app.click(WindowId::MainMenu, "Command5");
+        app.open(advanced);
         QCOMPARE(app.window(advanced), window);
         QCOMPARE(app.visibleWindows(), Ids{advanced});
         QCOMPARE(fieldTexts(window), before);
@@ -154,10 +147,10 @@ private slots:
     void howToTwiceShowsOneWindow()
     {
         Harness app;
-        open(app);
-        app.click(advanced, "Command6");
+        app.open(advanced);
+        app.click(advanced, "Command6"); // How To
         QWidget *howTo = app.window(WindowId::HowTo);
-        app.click(advanced, "Command6");
+        app.click(advanced, "Command6"); // How To, again
         QCOMPARE(app.window(WindowId::HowTo), howTo);
         QCOMPARE(app.visibleWindows(), (Ids{advanced, WindowId::HowTo}));
         // A window of its own, belonging to no other.
@@ -172,9 +165,9 @@ private slots:
     void howToStaysOpenAfterCancel()
     {
         Harness app;
-        open(app);
-        app.click(advanced, "Command6");
-        app.click(advanced, "Command8");
+        app.open(advanced);
+        app.click(advanced, "Command6"); // How To
+        app.click(advanced, "Command8"); // Cancel
         QCOMPARE(app.visibleWindows(), (Ids{WindowId::MainMenu, WindowId::HowTo}));
         QVERIFY(!app.ended());
     }
@@ -182,10 +175,10 @@ private slots:
     void exitEndsWhileHowToIsOpen()
     {
         Harness app;
-        open(app);
+        app.open(advanced);
         app.type(advanced, "Text1", "unsaved");
-        app.click(advanced, "Command6");
-        app.click(advanced, "Command7");
+        app.click(advanced, "Command6"); // How To
+        app.click(advanced, "Command7"); // Exit
         QCOMPARE(app.timesEnded(), 1);
         QCOMPARE(app.visibleWindows(), Ids{});
     }
@@ -193,7 +186,7 @@ private slots:
     void tabOrderAndFirstFocus()
     {
         Harness app;
-        QWidget *window = open(app);
+        QWidget *window = app.open(advanced);
         QCOMPARE(window->focusWidget() ? window->focusWidget()->objectName() : QString(), QString("Text1"));
         const QStringList expected{
             "Text2",  "Text3",    "Text4",    "Text5",    "Text6",    "Command1", "Text7",    "Text8",
@@ -207,7 +200,7 @@ private slots:
     void fieldsSayWhatTheyHold()
     {
         Harness app;
-        QWidget *window = open(app);
+        QWidget *window = app.open(advanced);
         QCOMPARE(app.control(advanced, "Text1")->accessibleName(), QString("ON=@EQUIP line 1"));
         QCOMPARE(app.control(advanced, "Text6")->accessibleName(), QString("ON=@UNEQUIP line 3"));
         QCOMPARE(app.control(advanced, "Text10")->accessibleName(), QString("ON=@DCLICK line 4"));

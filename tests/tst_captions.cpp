@@ -14,8 +14,8 @@ private slots:
     void everyCaptionShowsWhole_data()
     {
         QTest::addColumn<WindowId>("id");
-        for (int i = 0; i < windowCount; ++i)
-            QTest::newRow(qPrintable(windowName(WindowId(i)))) << WindowId(i);
+        for (const WindowIdentity &w : windowTable)
+            QTest::newRow(w.name.data()) << w.id;
     }
     void everyCaptionShowsWhole()
     {

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 
+#include "support/expected.h"
 #include "support/harness.h"
 #include "widgets/scriptbox.h"
 
@@ -14,23 +15,8 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
-// Both parts as a freshly opened window writes them: only the skill fields
-// hold text.
-const QStringList freshPart1{
-    "[CHARDEF ]", "DEFNAME=", "NAME=", "ID=", "SOUND=", "ICON=", "DAMAGE=", "ARMOUR=", "RESOURCES=", "CAN=,",
-    "FOODTYPE=", "SHELTER=", "DESIRES=", "AVERSIONS=", "ON=@CREATE", "COLOR=", "STR={ }", "DEX={ }", "INT={ }",
-    "PARRYING={ 15.0 30.0}", "HIDING={ 60 40}", "NPC=",
-};
-const QStringList freshPart2{
-    "FAME={ }", "KARMA={ }", "ON=@NPCRESTOCK", "ITEM=", "ITEM=", "ITEM=", "CATEGORY=", "SUBSECTION=", "DESCRIPTION=",
-};
-
-QWidget *openCharacters(Harness &app)
-{
-    app.start();
-    app.click(WindowId::MainMenu, QStringLiteral("Command6"));
-    return app.window(WindowId::Animals);
-}
+using expected::freshPart1;
+using expected::freshPart2;
 
 QString boxText(Harness &app, const QString &box)
 {
@@ -78,7 +64,7 @@ private slots:
         QFETCH(QString, otherBox);
         QFETCH(QStringList, lines);
         Harness app;
-        openCharacters(app);
+        app.open(WindowId::Animals);
         app.click(WindowId::Animals, button);
         COMPARE_SCRIPT(boxText(app, box), lines.join(crlf));
         QCOMPARE(boxText(app, otherBox), QString());
@@ -92,7 +78,7 @@ private slots:
     void writesEveryValueAsItStands()
     {
         Harness app;
-        openCharacters(app);
+        app.open(WindowId::Animals);
         const QList<std::pair<const char *, QString>> typed{
             {"Text1", "  wolf]"},      {"Text2", "c_wolf="},      {"Text3", "Grey Wolf "},
             {"Text4", "0xE1"},         {"Text5", "{snd}"},        {"Text7", "5,10"},
@@ -117,8 +103,8 @@ private slots:
         for (const auto &[field, text] : pasted)
             app.paste(WindowId::Animals, field, text);
 
-        app.click(WindowId::Animals, "Command1");
-        app.click(WindowId::Animals, "Command4");
+        app.click(WindowId::Animals, "Command1"); // Make Script P1
+        app.click(WindowId::Animals, "Command4"); // Make Script P2
         const QStringList part1{
             "[CHARDEF   wolf]]", "DEFNAME=c_wolf=", "NAME=Grey Wolf ", "ID=0xE1", "SOUND={snd}", "ICON=Волк",
             "DAMAGE=5,10", "ARMOUR= 12", "RESOURCES=3 hides,1 meat", "CAN=MT_WALK,MT_RUN, ",
@@ -150,9 +136,9 @@ private slots:
         QFETCH(int, line);
         QFETCH(QString, text);
         Harness app;
-        openCharacters(app);
+        app.open(WindowId::Animals);
         app.type(WindowId::Animals, field, QString());
-        app.click(WindowId::Animals, "Command1");
+        app.click(WindowId::Animals, "Command1"); // Make Script P1
         QStringList expected = freshPart1;
         expected[line] = text;
         COMPARE_SCRIPT(boxText(app, "Text40"), expected.join(crlf));
@@ -171,9 +157,9 @@ private slots:
         QFETCH(QString, otherBox);
         QFETCH(QStringList, lines);
         Harness app;
-        openCharacters(app);
-        app.click(WindowId::Animals, "Command1");
-        app.click(WindowId::Animals, "Command4");
+        app.open(WindowId::Animals);
+        app.click(WindowId::Animals, "Command1"); // Make Script P1
+        app.click(WindowId::Animals, "Command4"); // Make Script P2
         addLineByHand(app, box, "mine");
         addLineByHand(app, otherBox, "other");
         const QString otherBefore = boxText(app, otherBox);
@@ -188,18 +174,18 @@ private slots:
     void thePartsMayBePressedInAnyOrder()
     {
         Harness app;
-        openCharacters(app);
-        app.click(WindowId::Animals, "Command4");
+        app.open(WindowId::Animals);
+        app.click(WindowId::Animals, "Command4"); // Make Script P2
         app.type(WindowId::Animals, "Text1", "wolf");
         app.type(WindowId::Animals, "Text30", "7");
-        app.click(WindowId::Animals, "Command1");
+        app.click(WindowId::Animals, "Command1"); // Make Script P1
         QStringList part1 = freshPart1;
         part1[0] = "[CHARDEF wolf]";
         COMPARE_SCRIPT(boxText(app, "Text40"), part1.join(crlf));
         COMPARE_SCRIPT(boxText(app, "Text41"), freshPart2.join(crlf));
 
         app.type(WindowId::Animals, "Text2", "c_wolf");
-        app.click(WindowId::Animals, "Command4");
+        app.click(WindowId::Animals, "Command4"); // Make Script P2
         QStringList part2 = freshPart2;
         part2[0] = "FAME={7 }";
         COMPARE_SCRIPT(boxText(app, "Text41"), part2.join(crlf));
@@ -209,20 +195,20 @@ private slots:
     void cancelAndBackKeepsFieldsAndBoxes()
     {
         Harness app;
-        QWidget *window = openCharacters(app);
+        QWidget *window = app.open(WindowId::Animals);
         app.type(WindowId::Animals, "Text3", "Grey Wolf");
         app.type(WindowId::Animals, "Text26", "99.9");
         app.type(WindowId::Animals, "Text39", "a wolf");
-        app.click(WindowId::Animals, "Command1");
-        app.click(WindowId::Animals, "Command4");
+        app.click(WindowId::Animals, "Command1"); // Make Script P1
+        app.click(WindowId::Animals, "Command4"); // Make Script P2
         addLineByHand(app, "Text41", "by hand");
         const QMap<QString, QString> before = fieldTexts(window);
         const QString box1 = boxText(app, "Text40");
         const QString box2 = boxText(app, "Text41");
 
-        app.click(WindowId::Animals, "Command2");
+        app.click(WindowId::Animals, "Command2"); // Cancel
         QCOMPARE(app.visibleWindows(), QList<WindowId>{WindowId::MainMenu});
-        app.click(WindowId::MainMenu, "Command6");
+        app.open(WindowId::Animals);
         QCOMPARE(app.window(WindowId::Animals), window);
         QCOMPARE(app.visibleWindows(), QList<WindowId>{WindowId::Animals});
         QCOMPARE(fieldTexts(window), before);
@@ -233,8 +219,8 @@ private slots:
     void exitEndsTheProgram()
     {
         Harness app;
-        openCharacters(app);
-        app.click(WindowId::Animals, "Command3");
+        app.open(WindowId::Animals);
+        app.click(WindowId::Animals, "Command3"); // Exit
         QVERIFY(app.ended());
     }
 
@@ -246,7 +232,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QStringList, lines);
         Harness app;
-        openCharacters(app);
+        app.open(WindowId::Animals);
         app.type(WindowId::Animals, "Text1", " x ");
         app.type(WindowId::Animals, "Text31", " y ");
         app.click(WindowId::Animals, button);
@@ -258,7 +244,7 @@ private slots:
     void tabOrderAndFirstFocus()
     {
         Harness app;
-        QWidget *window = openCharacters(app);
+        QWidget *window = app.open(WindowId::Animals);
         QCOMPARE(window->focusWidget() ? window->focusWidget()->objectName() : QString(), QString("Text1"));
 
         QStringList expected;
@@ -272,7 +258,7 @@ private slots:
     void everyBoxHasItsOwnAccessibleName()
     {
         Harness app;
-        QWidget *window = openCharacters(app);
+        QWidget *window = app.open(WindowId::Animals);
         QList<QWidget *> boxes;
         for (QLineEdit *f : window->findChildren<QLineEdit *>())
             boxes << f;

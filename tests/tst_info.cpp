@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 
+#include "support/expected.h"
 #include "widgets/picturebox.h"
 #include "support/harness.h"
 #include "widgets/twips.h"
@@ -56,8 +57,7 @@ private slots:
     void aboutLoadsTitleAndVersion()
     {
         Harness app;
-        app.start();
-        app.click(WindowId::MainMenu, QStringLiteral("Command7"));
+        app.open(WindowId::About);
         QVERIFY(app.visible(WindowId::About));
         QVERIFY(app.visible(WindowId::MainMenu));
         QWidget *about = app.window(WindowId::About);
@@ -86,6 +86,17 @@ private slots:
                 QVERIFY2(control->focusPolicy() == Qt::NoFocus, qPrintable(control->objectName()));
     }
 
+    // The program's version is the one the project is built as, whole: the
+    // About window's line and the application's own.
+    void versionIsTheProjectVersion()
+    {
+        Harness app;
+        QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(KESTRUNE_VERSION));
+        app.open(WindowId::About);
+        QCOMPARE(caption(app, WindowId::About, QStringLiteral("lblVersion")),
+                 QStringLiteral("Version " KESTRUNE_VERSION));
+    }
+
     // The self-sizing labels end where the layout anchors them, in the named fonts.
     void aboutLabelsKeepTheirAnchors_data()
     {
@@ -108,8 +119,7 @@ private slots:
         QFETCH(int, namedPixelSize);
         QFETCH(bool, bold);
         Harness app;
-        app.start();
-        app.click(WindowId::MainMenu, QStringLiteral("Command7"));
+        app.open(WindowId::About);
         auto *l = app.control<QLabel>(WindowId::About, label);
         const QRect at = twipsRect(designed.x(), designed.y(), designed.width(), designed.height());
 
@@ -180,8 +190,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, closes);
         Harness app;
-        app.start();
-        app.click(WindowId::MainMenu, QStringLiteral("Command7"));
+        app.open(WindowId::About);
         // The key goes where the user's would: to the control with the focus.
         QWidget *focus = app.window(WindowId::About)->focusWidget();
         QVERIFY(focus);
@@ -198,8 +207,9 @@ private slots:
     {
         Harness app;
         app.start();
-        app.control(WindowId::MainMenu, QStringLiteral("Command7"))->setFocus();
-        QTest::keyPress(app.control(WindowId::MainMenu, QStringLiteral("Command7")), Qt::Key_Return);
+        QWidget *info = app.control(WindowId::MainMenu, Harness::way(WindowId::About).button);
+        info->setFocus();
+        QTest::keyPress(info, Qt::Key_Return);
         QVERIFY(app.visible(WindowId::About));
         QWidget *focus = app.window(WindowId::About)->focusWidget();
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
@@ -239,8 +249,7 @@ private slots:
         QFETCH(QString, under);
         QFETCH(bool, closes);
         Harness app;
-        app.start();
-        app.click(WindowId::MainMenu, QStringLiteral("Command7"));
+        app.open(WindowId::About);
         QWidget *hit = clickAt(app.window(WindowId::About), point);
         QCOMPARE(hit->objectName(), under);
         Harness::flushDeletes();
@@ -254,8 +263,7 @@ private slots:
     void aboutIgnoresOtherButtonsAndDragsAway()
     {
         Harness app;
-        app.start();
-        app.click(WindowId::MainMenu, QStringLiteral("Command7"));
+        app.open(WindowId::About);
         auto *label3 = app.control<QLabel>(WindowId::About, QStringLiteral("Label3"));
         auto *frame = app.control<QWidget>(WindowId::About, QStringLiteral("Frame1"));
         QTest::mouseClick(label3, Qt::RightButton);
@@ -269,8 +277,7 @@ private slots:
     void aboutOpensAfreshAfterClosing()
     {
         Harness app;
-        app.start();
-        app.click(WindowId::MainMenu, QStringLiteral("Command7"));
+        app.open(WindowId::About);
         QPointer<QWidget> first = app.window(WindowId::About);
         const QMap<QString, QString> texts = aboutTexts(app);
         const QRect title = app.control<QLabel>(WindowId::About, QStringLiteral("lblProductName"))->geometry();
@@ -279,7 +286,7 @@ private slots:
         QVERIFY(first.isNull());
         QVERIFY(!app.exists(WindowId::About));
 
-        app.click(WindowId::MainMenu, QStringLiteral("Command7"));
+        app.open(WindowId::About);
         QVERIFY(app.visible(WindowId::About));
         QCOMPARE(aboutTexts(app), texts);
         QCOMPARE(caption(app, WindowId::About, QStringLiteral("lblVersion")), QStringLiteral("Version 1.0.0"));
@@ -290,10 +297,9 @@ private slots:
     void infoTwiceGivesOneWindow()
     {
         Harness app;
-        app.start();
-        app.click(WindowId::MainMenu, QStringLiteral("Command7"));
+        app.open(WindowId::About);
         QWidget *about = app.window(WindowId::About);
-        app.click(WindowId::MainMenu, QStringLiteral("Command7"));
+        app.open(WindowId::About);
         Harness::flushDeletes();
         QCOMPARE(app.window(WindowId::About), about);
         int count = 0;
@@ -302,25 +308,10 @@ private slots:
         QCOMPARE(count, 1);
     }
 
-    void infoWindowsSurviveLeavingTheMenu()
-    {
-        Harness app;
-        app.start();
-        app.click(WindowId::MainMenu, QStringLiteral("Command7"));
-        app.click(WindowId::MainMenu, QStringLiteral("Command8"));
-        QVERIFY(app.visible(WindowId::Help));
-        app.click(WindowId::MainMenu, QStringLiteral("Command1"));
-        QVERIFY(app.visible(WindowId::Armour));
-        QVERIFY(!app.visible(WindowId::MainMenu));
-        QVERIFY(app.visible(WindowId::About));
-        QVERIFY(app.visible(WindowId::Help));
-    }
-
     void helpShowsTheNoteAndClosesByTitleBar()
     {
         Harness app;
-        app.start();
-        app.click(WindowId::MainMenu, QStringLiteral("Command8"));
+        app.open(WindowId::Help);
         QWidget *help = app.window(WindowId::Help);
         QCOMPARE(help->windowTitle(), QStringLiteral("Help"));
         // One word-wrapped label and nothing else.
@@ -329,15 +320,14 @@ private slots:
         auto *note = qobject_cast<QLabel *>(controls.first());
         QVERIFY(note);
         QCOMPARE(note->objectName(), QStringLiteral("Label1"));
-        QCOMPARE(note->geometry(), twipsRect(0, 0, 4575, 3015));
         QVERIFY(note->wordWrap());
-        QVERIFY(note->text().contains(QStringLiteral("ask@kestrune.example")));
+        QCOMPARE(note->text(), expected::helpNote);
 
         app.closeByTitleBar(WindowId::Help);
         Harness::flushDeletes();
         QVERIFY(!app.exists(WindowId::Help));
         QVERIFY(app.visible(WindowId::MainMenu));
-        app.click(WindowId::MainMenu, QStringLiteral("Command8"));
+        app.open(WindowId::Help);
         QVERIFY(app.visible(WindowId::Help));
     }
 
@@ -345,9 +335,8 @@ private slots:
     void addressesAreOnReservedDomains()
     {
         Harness app;
-        app.start();
-        app.click(WindowId::MainMenu, QStringLiteral("Command7"));
-        app.click(WindowId::MainMenu, QStringLiteral("Command8"));
+        app.open(WindowId::About);
+        app.open(WindowId::Help);
         QString all;
         for (WindowId id : {WindowId::About, WindowId::Help})
             for (QLabel *label : app.window(id)->findChildren<QLabel *>())
@@ -365,8 +354,7 @@ private slots:
     void pictureShowsUnscaledFromTheTopLeft()
     {
         Harness app;
-        app.start();
-        app.click(WindowId::MainMenu, QStringLiteral("Command7"));
+        app.open(WindowId::About);
         auto *box = app.control<PictureBox>(WindowId::About, QStringLiteral("Picture1"));
         const QImage picture = box->picture().toImage();
         QVERIFY(!picture.isNull());

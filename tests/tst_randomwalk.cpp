@@ -488,8 +488,8 @@ public:
         for (QWidget *top : QApplication::topLevelWidgets())
             ++instances[top->objectName()];
         bool anyVisible = false;
-        for (int i = 0; i < windowCount; ++i) {
-            const auto id = WindowId(i);
+        for (const WindowIdentity &row : windowTable) {
+            const WindowId id = row.id;
             const QString name = windowName(id);
             const WindowState &s = model.state(id);
             if (instances.value(name) != (s.exists ? 1 : 0))

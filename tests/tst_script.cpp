@@ -1,5 +1,6 @@
 // The script layer without a window: each line kind, the CR LF join, and
-// the program's own window tables written from texts given by control name.
+// the program's own window tables rendered from texts given by control name,
+// as a window hands them over when its button is pressed.
 
 #include <QTest>
 
@@ -7,11 +8,18 @@
 #include <string>
 
 #include "script/rows.h"
+#include "support/expected.h"
+#include "windows/advancedwindow.h"
+#include "windows/characterwindow.h"
+#include "windows/itemwindow.h"
 
+using namespace kestrune;
 using namespace kestrune::script;
 
 Q_DECLARE_METATYPE(kestrune::script::Row)
 Q_DECLARE_METATYPE(kestrune::script::KeySource)
+Q_DECLARE_METATYPE(const kestrune::ItemWindowTable *)
+Q_DECLARE_METATYPE(std::span<const kestrune::script::Row>)
 
 namespace {
 
@@ -30,6 +38,28 @@ TextOf textsOf(const Shown &shown)
         const auto found = shown.find(name);
         return found == shown.end() ? TextView() : TextView(found->second);
     };
+}
+
+// What a window built from these rows shows: each label its caption, each
+// field the text value() gives for its name (nothing for no text).
+Shown shownBy(std::span<const Row> rows, const std::function<std::u16string(std::string_view field)> &value)
+{
+    Shown shown;
+    for (const Row &row : rows) {
+        for (int i = 0; i < row.labelCount(); ++i)
+            shown[std::string(row.labels[std::size_t(i)].place.name)] = row.labels[std::size_t(i)].caption;
+        for (int i = 0; i < row.fieldCount(); ++i) {
+            const std::string_view name = row.fields[std::size_t(i)].place.name;
+            shown[std::string(name)] = value(name);
+        }
+    }
+    return shown;
+}
+
+// "Text12" -> 12.
+int fieldNumber(std::string_view name)
+{
+    return QString::fromLatin1(name.data(), qsizetype(name.size())).mid(4).toInt();
 }
 
 } // namespace
@@ -97,6 +127,71 @@ private slots:
             shown[std::string(label.place.name)] = u"<" + std::u16string(label.caption) + u">";
         }
         QCOMPARE(q(line(row, keys, textsOf(shown))), expected);
+    }
+
+    // Each item window's table, every field TextN holding "vN": the lines
+    // that window writes, each value in its place.
+    void itemWindowTables_data()
+    {
+        QTest::addColumn<const ItemWindowTable *>("table");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("Armour") << &armourWindow << expected::armourLines;
+        QTest::newRow("Weapons") << &weaponsWindow << expected::weaponsLines;
+        QTest::newRow("Potions") << &potionsWindow << expected::potionsLines;
+        QTest::newRow("Items") << &itemsWindow << expected::itemsLines;
+    }
+    void itemWindowTables()
+    {
+        QFETCH(const ItemWindowTable *, table);
+        QFETCH(QStringList, lines);
+        const Shown shown = shownBy(table->rows, [](std::string_view field) {
+            return u"v" + QString::number(fieldNumber(field)).toStdU16String();
+        });
+        const QString written = q(render(table->rows, table->keys, textsOf(shown)));
+        QCOMPARE(written, expected::fillIn(lines, [](int n) { return QStringLiteral("v%1").arg(n); }));
+    }
+
+    // The Humans & Animals window's two parts with each field showing the
+    // text it starts with.
+    void characterTables_data()
+    {
+        QTest::addColumn<std::span<const Row>>("rows");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("P1") << characterPart1 << expected::freshPart1;
+        QTest::newRow("P2") << characterPart2 << expected::freshPart2;
+    }
+    void characterTables()
+    {
+        QFETCH(std::span<const Row>, rows);
+        QFETCH(QStringList, lines);
+        std::map<std::string_view, std::u16string> initial;
+        for (const Row &row : rows)
+            for (int i = 0; i < row.fieldCount(); ++i)
+                initial[row.fields[std::size_t(i)].place.name] = std::u16string(row.fields[std::size_t(i)].initial);
+        const Shown shown = shownBy(rows, [&initial](std::string_view field) { return initial.at(field); });
+        QCOMPARE(q(render(rows, KeySource::Program, textsOf(shown))), lines.join(QStringLiteral("\r\n")));
+    }
+
+    // The Advanced window's blocks, in the order of their buttons, every body
+    // field showing its own name: each block's headings as captioned, its
+    // own fields under them.
+    void triggerBlockTables()
+    {
+        const QStringList blocks{
+            "ON=@EQUIP\r\nText1\r\nText2\r\nText3\r\nON=@UNEQUIP\r\nText4\r\nText5\r\nText6",
+            "ON=@DCLICK\r\nText7\r\nText8\r\nText9\r\nText10",
+            "ON=@CLICK\r\nText11\r\nText12\r\nText13",
+            "ON=@TIMER\r\nText14\r\nText15\r\nText16",
+            "ON=@DAMAGE\r\nText17\r\nText18\r\nText19\r\nText20",
+        };
+        QCOMPARE(qsizetype(triggerBlocks.size()), blocks.size());
+        for (std::size_t b = 0; b < triggerBlocks.size(); ++b) {
+            const auto rows = triggerBlocks[b].rows;
+            const Shown shown = shownBy(rows, [](std::string_view field) {
+                return std::u16string(field.begin(), field.end());
+            });
+            QCOMPARE(q(render(rows, KeySource::Captions, textsOf(shown))), blocks[qsizetype(b)]);
+        }
     }
 
     void joinPutsCrLfBetweenLinesOnly_data()

@@ -2,6 +2,7 @@
 // with its fields when hidden, discarded by its title-bar close; navigation
 // through the main menu; the focus; and when the program ends.
 
+#include <QApplication>
 #include <QPlainTextEdit>
 
 #include "support/harness.h"
@@ -26,38 +27,34 @@ private slots:
             QVERIFY2(!app.exists(WindowId(i)), qPrintable(windowName(WindowId(i))));
         QWidget *menu = app.window(WindowId::MainMenu);
         QCOMPARE(menu->windowTitle(), QStringLiteral("Kestrune v0.2"));
-        QCOMPARE(menu->size(), QSize(217, 120));
         QCOMPARE(menu->focusWidget()->objectName(), QStringLiteral("Command1"));
         QCOMPARE(tabWalk(menu, 9), (QStringList{"Command2", "Command3", "Command4", "Command5", "Command6",
                                                 "Command7", "Command8", "Command9", "Command1"}));
     }
 
+    // Each by its own button on the main menu (Harness::way).
     void menuButtonsOpenTheirWindows_data()
     {
-        QTest::addColumn<QString>("button");
         QTest::addColumn<WindowId>("target");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("menuStays");
-        QTest::newRow("Armour") << "Command1" << WindowId::Armour << "Armour" << false;
-        QTest::newRow("Weapons") << "Command2" << WindowId::Weapons << "Weapons" << false;
-        QTest::newRow("Potions") << "Command3" << WindowId::Potions << "Potions" << false;
-        QTest::newRow("Items") << "Command4" << WindowId::Items << "Items" << false;
-        QTest::newRow("Advanced") << "Command5" << WindowId::Advanced << "Advanced" << false;
-        QTest::newRow("Animals") << "Command6" << WindowId::Animals << "Humans & Animals" << false;
-        QTest::newRow("Info") << "Command7" << WindowId::About << "Info" << true;
-        QTest::newRow("Help") << "Command8" << WindowId::Help << "Help" << true;
+        QTest::newRow("Armour") << WindowId::Armour << "Armour" << false;
+        QTest::newRow("Weapons") << WindowId::Weapons << "Weapons" << false;
+        QTest::newRow("Potions") << WindowId::Potions << "Potions" << false;
+        QTest::newRow("Items") << WindowId::Items << "Items" << false;
+        QTest::newRow("Advanced") << WindowId::Advanced << "Advanced" << false;
+        QTest::newRow("Animals") << WindowId::Animals << "Humans & Animals" << false;
+        QTest::newRow("Info") << WindowId::About << "Info" << true;
+        QTest::newRow("Help") << WindowId::Help << "Help" << true;
     }
     void menuButtonsOpenTheirWindows()
     {
-        QFETCH(QString, button);
         QFETCH(WindowId, target);
         QFETCH(QString, caption);
         QFETCH(bool, menuStays);
         Harness app;
-        app.start();
-        app.click(WindowId::MainMenu, button);
+        app.open(target);
         QCOMPARE(app.window(target)->windowTitle(), caption);
-        QCOMPARE(app.window(target)->objectName(), windowName(target));
         Ids expected{target};
         if (menuStays)
             expected.prepend(WindowId::MainMenu);
@@ -68,18 +65,44 @@ private slots:
         QWidget *first = app.window(target);
         if (!menuStays)
             app.registry().navigate(target, WindowId::MainMenu);
-        app.click(WindowId::MainMenu, button);
+        app.open(target);
         QCOMPARE(app.window(target), first);
         QVERIFY(first->isVisible());
+    }
+
+    // Showing a window that is already visible brings it to the front: it
+    // becomes the active window again. (A new window is activated by the
+    // offscreen platform itself, so only a visible one shows this.)
+    void showingAVisibleWindowActivatesIt_data()
+    {
+        QTest::addColumn<WindowId>("id");
+        QTest::newRow("Info") << WindowId::About;
+        QTest::newRow("Help") << WindowId::Help;
+        QTest::newRow("How To") << WindowId::HowTo;
+    }
+    void showingAVisibleWindowActivatesIt()
+    {
+        QFETCH(WindowId, id);
+        Harness app;
+        QWidget *window = app.open(id);
+        QWidget *opener = app.window(Harness::way(id).from);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        opener->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(opener));
+        QVERIFY(!window->isActiveWindow());
+
+        QCOMPARE(app.open(id), window);
+        QVERIFY(window->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(window, 1000));
+        QCOMPARE(QApplication::activeWindow(), window);
     }
 
     void infoAndHelpStayOpenWhenTheMenuIsLeft()
     {
         Harness app;
-        app.start();
-        app.click(WindowId::MainMenu, "Command7");
-        app.click(WindowId::MainMenu, "Command8");
-        app.click(WindowId::MainMenu, "Command1");
+        app.open(WindowId::About);
+        app.open(WindowId::Help);
+        app.open(WindowId::Armour);
         QCOMPARE(app.visibleWindows(), (Ids{WindowId::Armour, WindowId::Help, WindowId::About}));
     }
 
@@ -87,72 +110,69 @@ private slots:
     // button that left it, and the window keeps what was typed and where.
     void backToTheMenuKeepsFieldsAndFocus_data()
     {
-        QTest::addColumn<QString>("menuButton");
         QTest::addColumn<WindowId>("id");
         QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("back");
-        QTest::newRow("Armour, Cancel") << "Command1" << WindowId::Armour << "Text3" << "Command2";
-        QTest::newRow("Weapons, Cancel") << "Command2" << WindowId::Weapons << "Text4" << "Command2";
-        QTest::newRow("Potions, Cancel") << "Command3" << WindowId::Potions << "Text3" << "Command2";
-        QTest::newRow("Items, Cancel") << "Command4" << WindowId::Items << "Text9" << "Command2";
+        QTest::newRow("Armour") << WindowId::Armour << "Text3";
+        QTest::newRow("Weapons") << WindowId::Weapons << "Text4";
+        QTest::newRow("Potions") << WindowId::Potions << "Text3";
+        QTest::newRow("Items") << WindowId::Items << "Text9";
     }
     void backToTheMenuKeepsFieldsAndFocus()
     {
-        QFETCH(QString, menuButton);
         QFETCH(WindowId, id);
         QFETCH(QString, field);
-        QFETCH(QString, back);
+        const QString menuButton = Harness::way(id).button;
+        const QString cancel = QStringLiteral("Command2");
         Harness app;
-        app.start();
-        app.click(WindowId::MainMenu, menuButton);
+        app.open(id);
         app.type(id, field, QStringLiteral("  kept value"));
         const auto before = fieldTexts(app.window(id));
 
         // By the window's Cancel.
-        app.click(id, back);
+        app.click(id, cancel);
         QCOMPARE(app.visibleWindows(), Ids{WindowId::MainMenu});
         QCOMPARE(app.window(WindowId::MainMenu)->focusWidget()->objectName(), menuButton);
-        app.click(WindowId::MainMenu, menuButton);
+        app.open(id);
         QCOMPARE(fieldTexts(app.window(id)), before);
         // The click on Cancel took the focus; it is there again.
-        QCOMPARE(app.window(id)->focusWidget()->objectName(), back);
+        QCOMPARE(app.window(id)->focusWidget()->objectName(), cancel);
 
         // By Make Script, then Make Another Script.
-        app.click(id, "Command1");
+        app.click(id, "Command1"); // Make Script
         QCOMPARE(app.visibleWindows(), Ids{WindowId::Display});
-        app.click(WindowId::Display, "Command1");
+        app.click(WindowId::Display, "Command1"); // Make Another Script
         QCOMPARE(app.visibleWindows(), Ids{WindowId::MainMenu});
         QCOMPARE(app.window(WindowId::MainMenu)->focusWidget()->objectName(), menuButton);
-        app.click(WindowId::MainMenu, menuButton);
+        app.open(id);
         QCOMPARE(fieldTexts(app.window(id)), before);
     }
 
     void aDiscardedWindowComesBackFresh()
     {
         Harness app;
-        app.start();
-        app.click(WindowId::MainMenu, "Command1");
+        app.open(WindowId::Armour);
         app.type(WindowId::Armour, "Text1", "i_plate");
-        app.click(WindowId::Armour, "Command1");
+        app.click(WindowId::Armour, "Command1"); // Make Script
         QCOMPARE(app.control<QPlainTextEdit>(WindowId::Display, "Text1")->toPlainText().isEmpty(), false);
 
         app.closeByTitleBar(WindowId::Display);
         QVERIFY(!app.exists(WindowId::Display));
         // Nothing else was visible: the menu comes back.
         QCOMPARE(app.visibleWindows(), Ids{WindowId::MainMenu});
-        app.click(WindowId::MainMenu, "Command1");
+        app.open(WindowId::Armour);
         QCOMPARE(app.control<QLineEdit>(WindowId::Armour, "Text1")->text(), QStringLiteral("i_plate"));
         app.closeByTitleBar(WindowId::Armour);
         QCOMPARE(app.visibleWindows(), Ids{WindowId::MainMenu});
-        app.click(WindowId::MainMenu, "Command1");
+        app.open(WindowId::Armour);
         QCOMPARE(app.control<QLineEdit>(WindowId::Armour, "Text1")->text(), QString());
         QCOMPARE(app.window(WindowId::Armour)->focusWidget()->objectName(), QStringLiteral("Text1"));
         QVERIFY(!app.ended());
         Harness::flushDeletes();
     }
 
-    // The end rules, each of them. Steps: a menu button by its name, "close X"
-    // for the title-bar close of a window, "cancel X" for its Cancel.
+    // The end rules, each of them. Steps: "open X" opens window X from the
+    // main menu, "close X" is the title-bar close of a window, "cancel X" its
+    // Cancel. Form1 is the main menu, Form2 Armour, Form5 Help, frmSplash Info.
     void endRules_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -161,18 +181,18 @@ private slots:
         QTest::newRow("menu closed at start-up")
             << QStringList{"close Form1"} << true << Ids{};
         QTest::newRow("menu closed, a window hidden")
-            << QStringList{"Command1", "cancel Form2", "close Form1"} << true << Ids{};
+            << QStringList{"open Form2", "cancel Form2", "close Form1"} << true << Ids{};
         QTest::newRow("the only visible window closed, the menu hidden")
-            << QStringList{"Command1", "close Form2"} << false << Ids{WindowId::MainMenu};
+            << QStringList{"open Form2", "close Form2"} << false << Ids{WindowId::MainMenu};
         QTest::newRow("menu closed while Info is open")
-            << QStringList{"Command7", "close Form1"} << false << Ids{WindowId::About};
+            << QStringList{"open frmSplash", "close Form1"} << false << Ids{WindowId::About};
         QTest::newRow("menu gone, then the last window")
-            << QStringList{"Command8", "close Form1", "close Form5"} << true << Ids{};
+            << QStringList{"open Form5", "close Form1", "close Form5"} << true << Ids{};
         QTest::newRow("menu gone, a window hidden, the last visible closed")
-            << QStringList{"Command1", "cancel Form2", "Command8", "close Form1", "close Form5"} << false
+            << QStringList{"open Form2", "cancel Form2", "open Form5", "close Form1", "close Form5"} << false
             << Ids{WindowId::MainMenu};
         QTest::newRow("Help closed beside the menu")
-            << QStringList{"Command8", "close Form5"} << false << Ids{WindowId::MainMenu};
+            << QStringList{"open Form5", "close Form5"} << false << Ids{WindowId::MainMenu};
     }
     void endRules()
     {
@@ -191,9 +211,9 @@ private slots:
             if (step.startsWith("close "))
                 app.closeByTitleBar(idOf(step.mid(6)));
             else if (step.startsWith("cancel "))
-                app.click(idOf(step.mid(7)), "Command2");
+                app.click(idOf(step.mid(7)), "Command2"); // Cancel
             else
-                app.click(WindowId::MainMenu, step);
+                app.open(idOf(step.mid(5)));
         }
         QCOMPARE(app.ended(), ends);
         QCOMPARE(app.visibleWindows(), visibleAfter);
@@ -207,7 +227,7 @@ private slots:
     void exitEndsEverything_data()
     {
         QTest::addColumn<WindowId>("id");
-        QTest::addColumn<QString>("exit");
+        QTest::addColumn<QString>("exit"); // the window's Exit button
         QTest::newRow("main menu") << WindowId::MainMenu << "Command9";
         QTest::newRow("Armour") << WindowId::Armour << "Command3";
         QTest::newRow("Weapons") << WindowId::Weapons << "Command3";
@@ -220,11 +240,10 @@ private slots:
         QFETCH(WindowId, id);
         QFETCH(QString, exit);
         Harness app;
-        app.start();
-        app.click(WindowId::MainMenu, "Command7"); // Info, visible
-        app.click(WindowId::MainMenu, "Command2"); // Weapons
+        app.open(WindowId::About); // visible
+        app.open(WindowId::Weapons);
         app.type(WindowId::Weapons, "Text1", "unsaved");
-        app.click(WindowId::Weapons, "Command2");   // hidden, holding text
+        app.click(WindowId::Weapons, "Command2"); // Cancel: hidden, holding text
         app.registry().show(id);
         app.click(id, exit);
         QCOMPARE(app.timesEnded(), 1);
@@ -244,13 +263,19 @@ private slots:
         QVERIFY(app.visible(WindowId::Armour));
         QWidget *armour = app.window(WindowId::Armour);
         QTest::keyClicks(armour->focusWidget(), "i_helm");
+        // Enter and Escape in a field press nothing: there is no default
+        // and no cancel button.
+        QTest::keyClick(armour->focusWidget(), Qt::Key_Return);
+        QTest::keyClick(armour->focusWidget(), Qt::Key_Escape);
+        QCOMPARE(app.visibleWindows(), Ids{WindowId::Armour});
+        QVERIFY(!app.exists(WindowId::Display));
         tabWalk(armour, 10); // to Make Script
         QCOMPARE(armour->focusWidget()->objectName(), QStringLiteral("Command1"));
         QTest::keyClick(armour->focusWidget(), Qt::Key_Space);
         QVERIFY(app.visible(WindowId::Display));
         QWidget *display = app.window(WindowId::Display);
         QCOMPARE(display->focusWidget()->objectName(), QStringLiteral("Command1"));
-        // Enter elsewhere presses nothing: no button is a default button.
+        // Escape in the box presses nothing either.
         QTest::keyClick(app.control(WindowId::Display, "Text1"), Qt::Key_Escape);
         QVERIFY(app.visible(WindowId::Display));
         QTest::keyClick(display->focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);

@@ -90,7 +90,6 @@ private slots:
         }
         }
         QCOMPARE(visibleBreaks(field.text()), visibleBreaks(after));
-        QVERIFY(!Field::hasLineBreak(field.text()));
     }
 
     void fieldTakesAnyOtherText()

@@ -34,6 +34,39 @@ void Harness::start()
     reg->show(WindowId::MainMenu);
 }
 
+Harness::Way Harness::way(WindowId id)
+{
+    static const QList<std::pair<WindowId, Way>> ways{
+        {WindowId::Armour, {WindowId::MainMenu, QStringLiteral("Command1")}},
+        {WindowId::Weapons, {WindowId::MainMenu, QStringLiteral("Command2")}},
+        {WindowId::Potions, {WindowId::MainMenu, QStringLiteral("Command3")}},
+        {WindowId::Items, {WindowId::MainMenu, QStringLiteral("Command4")}},
+        {WindowId::Advanced, {WindowId::MainMenu, QStringLiteral("Command5")}},
+        {WindowId::Animals, {WindowId::MainMenu, QStringLiteral("Command6")}},
+        {WindowId::About, {WindowId::MainMenu, QStringLiteral("Command7")}}, // Info
+        {WindowId::Help, {WindowId::MainMenu, QStringLiteral("Command8")}},
+        {WindowId::Display, {WindowId::Armour, QStringLiteral("Command1")}}, // Make Script
+        {WindowId::HowTo, {WindowId::Advanced, QStringLiteral("Command6")}},
+    };
+    for (const auto &[to, in] : ways)
+        if (to == id)
+            return in;
+    qFatal("window %s has no way in", qPrintable(windowName(id)));
+}
+
+QWidget *Harness::open(WindowId id)
+{
+    if (!reg->window(WindowId::MainMenu) && !ended())
+        start();
+    if (id != WindowId::MainMenu) {
+        const Way in = way(id);
+        if (!visible(in.from))
+            open(in.from);
+        click(in.from, in.button);
+    }
+    return window(id);
+}
+
 QWidget *Harness::window(WindowId id) const
 {
     QWidget *w = reg->window(id);

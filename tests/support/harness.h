@@ -32,6 +32,20 @@ public:
     bool ended() const { return endCount > 0; }
     int timesEnded() const { return endCount; }
 
+    // How a user opens a window: the window whose button opens it, and the
+    // button. The main menu has none: the program starts with it.
+    struct Way {
+        WindowId from;
+        QString button;
+    };
+    static Way way(WindowId id);
+
+    // Opens the window as a user does: starts the program if it has not
+    // started, opens the window that leads to this one if it is not visible,
+    // and presses its button (Display through Armour's Make Script, How To
+    // through the Advanced window). The window must then exist.
+    QWidget *open(WindowId id);
+
     // The window, which must exist.
     QWidget *window(WindowId id) const;
     bool exists(WindowId id) const { return reg->window(id) != nullptr; }

@@ -1,0 +1,118 @@
+#include "support/expected.h"
+
+namespace kestrune::expected {
+
+const QStringList armourLines{
+    "[ITEMDEF <1>]", "ID=<2>", "NAME=<3>", "REQSTR=<4>", "WEIGHT=<5>", "ON=@CREATE",
+    "COLOR=<6>", "HITPOINTS=<7>", "CATEGORY=<8>", "SUBSECTION=<9>", "DESCRIPTION=<10>"};
+const QStringList weaponsLines{
+    "[ITEMDEF <1>]", "DEFNAME=<2>", "ID=<3>", "NAME=<4>", "RESOURCES=<5>", "ON=@CREATE",
+    "HITPOINTS={<6> <7>}", "COLOR=<8>", "DAMAGE={<9> <10>}", "CATEGORY=<11>", "SUBSECTION=<12>",
+    "DESCRIPTION=<13>"};
+const QStringList potionsLines{
+    "[ITEMDEF <1>]", "ID=<2>", "NAME=<3>", "TYPE=T_POTION", "TDATA1=<4>", "RESOURCES=<5>",
+    "SKILLMAKE=<6>", "ON=@CREATE", "MORE1=<7>", "MORE2={<8> <9>}"};
+const QStringList itemsLines{
+    "[ITEMDEF <1>]", "ID=<2>", "DEFNAME=<3>", "RESOURCE=<4>", "SKILLMAKE=<5>", "WEIGHT=<6>",
+    "CATEGORY=<7>", "SUBSECTION=<8>", "DESCRIPTION=<9>"};
+
+const QStringList freshPart1{
+    "[CHARDEF ]", "DEFNAME=", "NAME=", "ID=", "SOUND=", "ICON=", "DAMAGE=", "ARMOUR=", "RESOURCES=", "CAN=,",
+    "FOODTYPE=", "SHELTER=", "DESIRES=", "AVERSIONS=", "ON=@CREATE", "COLOR=", "STR={ }", "DEX={ }", "INT={ }",
+    "PARRYING={ 15.0 30.0}", "HIDING={ 60 40}", "NPC=",
+};
+const QStringList freshPart2{
+    "FAME={ }", "KARMA={ }", "ON=@NPCRESTOCK", "ITEM=", "ITEM=", "ITEM=", "CATEGORY=", "SUBSECTION=", "DESCRIPTION=",
+};
+
+QString fillIn(const QStringList &lines, const std::function<QString(int)> &value)
+{
+    QStringList out;
+    for (const QString &line : lines) {
+        QString text;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line[i] == u'<') {
+                const qsizetype close = line.indexOf(u'>', i);
+                bool number = false;
+                const int n = close > i ? line.mid(i + 1, close - i - 1).toInt(&number) : 0;
+                if (number) {
+                    text += value(n);
+                    i = close;
+                    continue;
+                }
+            }
+            text += line[i];
+        }
+        out << text;
+    }
+    return out.join(QStringLiteral("\r\n"));
+}
+
+const QList<std::pair<QString, QStringList>> howToTopics = {
+    {"Command1", {"SRC",
+     "SRC is the player, so if you type 'SRC.SAY I Am learning to script' in a script then 'I am learning to script' will appear above the players head."}},
+    {"Command2", {"SAY",
+     "SAY is what is what an object will say when something happens, for instance",
+     "ON=@DAMAGE",
+     "SRC.SAY You will pay for that foul evil doer!"}},
+    {"Command3", {"ACT",
+     "ACT is the account of a player which is fairly explanatory, It could be used like this,",
+     "SRC.ACT.EQUIP",
+     "which means that when sumthing happens to this object the players account file will autoamticaly load it onto the players body"}},
+    {"Command4", {"SYSMESSAGE",
+     "SYSMESSAGE is a system message that appears at the side of the screen, You know when u mine and you dclick a shovel or pickaxe a message says 'Where would you like to mine?' well thats what this does used very much like SAY just instead of text appearing above the players head it appears on the side of their screen so only they can see it."}},
+    {"Command5", {"NEWITEM",
+     "When this is triggered a new item will be created, so if i type,",
+     "SRC.NEWITEM=i_fish stakes",
+     "SRC.ACT.EQUIP/SRC.ACT.BOUNCE",
+     " That means that means that the item will be created and equiped or on bounce will automatically appear in the players bag"}},
+    {"Command6", {"EQUIP",
+     "When this is entered into a script what ever it is will be equipped when the trigger (as in ON=@DCLICK ON=@TIMER) has taken place whatever it is, is equiped, fairly simple"}},
+    {"Command7", {"BOUNCE",
+     "BOUNCE doesnt actually mean bounce like a ball it actually means put in backpack, so items wehn dclicked can be told to go into the players backpack. so SRC.ACT.BOUNCE would mean that when whatever happened to this item it would go into the players backpack without question, (I ADVISE! that you make sure your item is movable by anybody, or; like in sum shards i've been in, you end up picking up a special potion which u cnt drink cause u cant pick it up thus no good to anyone)"}},
+    {"Command8", {"EMOTE",
+     "Is used the same as SYSMESSAGE and SAY, only it adds * at each side of the message and i think it ads You See as well, eg",
+     "SRC.EMOTE <SRC.NAME>Shout YAHOOOOO",
+     "would look like in game *You see Blob Shout YAHOOOO"}},
+    {"Command9", {"CONSUME",
+     "means that the item will consume something like another item when its dclick or when sumthing else happens to it, you can have as many consumes as you like, However to make the item check for *example* 100 gold then if it cant find it say a message and not give the player anything, then if it can find it and cunsumes it, the player gets given an item (player doesnt have to get an item or anything completely upto you)"}},
+    {"Command10", {"COLOR",
+     "basically means that when whatever happens to something it changes color, please note tht where players are concerned it might be a plan to make the player go back to his/her normal color after a period of time or when sumthing happens to the item, *example* if they drop it on the floor."}},
+    {"Command11", {"ATTR",
+     "basically gives an item or player attributes that they wouldnt normly have, but instead of setting it in axis every time the script will automatically do it"}},
+    {"Command12", {"GO",
+     "means that the player will go ot the given co-ords when something happens to him/her or the item. so as an example",
+     "SRC.GO 1974,1938,0",
+     "that can be used under ON=@DCLICK and just about every other trigger"}},
+    {"Command13", {"FLAGS",
+     "These are the same thing as ATTRIBUTES aka ATTR except you use numbers (found in axis) instead of words. so to freeze its 00000004 etc"}},
+    {"Command14", {"MOVE",
+     "ya all know (well shoudl do) how a ship works on Brelvor, you say ' TURN LEFT' it changes direction and goes left, this is the trigger used to do it, so on a boat 'TURN LEFT' would look like in a script *without to much detail*",
+     "ON=@SAY",
+     "ON=TURN LEFT",
+     "move l"}},
+    {"Command15", {"I feel stupid for writing this because its so basic, however i know some bugger will forget it, and have a go at my program (calling it nasty name, that kinda thing hurts my feeling j/k) and email me saying it has a problem. the '.' Is always inbetween........ well for instance",
+     "SRC and SAY so it looks like this",
+     "SRC.SAY",
+     "simple to do and if i get one email about my prog not working right, the poor person who sent me it will be sent a nice lil reply saying the use of a '.'"}},
+};
+
+const QString helpNote = QStringLiteral(
+    "I made Kestrune because many people have trouble writing scripts, and I "
+    "had grown tired of helping them one by one. As far as I know there is no "
+    "better program of its kind on the web yet. Kestrune was made on "
+    "22 December 2026.\n"
+    "\n"
+    "Please send errors and questions to ask@kestrune.example.\n"
+    "\n"
+    "I take no responsibility for any damage to your computer that comes from "
+    "using this program. Every example script in it was taken from an existing "
+    "server script file.\n"
+    "\n"
+    "Kestrune is free and will stay free, because advice is only advice when "
+    "it is free.\n"
+    "\n"
+    "Happy scripting,\n"
+    "the Kestrune developers");
+
+} // namespace kestrune::expected

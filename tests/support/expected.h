@@ -1,0 +1,41 @@
+#pragma once
+
+// What the user should see, written down once for every test: the lines each
+// item window writes, the How To topics and the Help note. These are the
+// tests' own, written from how the windows are meant to behave, never read
+// from the program's tables.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <utility>
+
+namespace kestrune::expected {
+
+// The lines each item window's Make Script writes, <N> standing for the text
+// of field TextN.
+extern const QStringList armourLines;
+extern const QStringList weaponsLines;
+extern const QStringList potionsLines;
+// RESOURCE= without the S, under a label that reads RESOURCES=; no ON=@CREATE.
+extern const QStringList itemsLines;
+
+// The lines with each <N> replaced by value(N), in one pass: a value that
+// itself reads <3> stays as typed. Joined by CR LF, nothing after the last.
+QString fillIn(const QStringList &lines, const std::function<QString(int)> &value);
+
+// The Humans & Animals window's two parts as a freshly opened window writes
+// them: only the skill fields hold text.
+extern const QStringList freshPart1;
+extern const QStringList freshPart2;
+
+// The How To window's topics: the button and the topic's lines, in the
+// order of the buttons' numbers.
+extern const QList<std::pair<QString, QStringList>> howToTopics;
+
+// The Help window's note, whole.
+extern const QString helpNote;
+
+} // namespace kestrune::expected
