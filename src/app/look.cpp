@@ -58,6 +58,12 @@ void applyLook()
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(10);
+#ifdef Q_OS_WIN
+    // FreeType hints only vertically, as with Debian's fontconfig default
+    // (hintslight): advances keep the font's own widths. Full hinting, the
+    // FreeType engine's default on Windows, widens them as GDI does.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
     QApplication::setFont(font);
 
     // Every window carries the program's icon.
