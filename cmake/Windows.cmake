@@ -52,6 +52,12 @@ string(APPEND KESTRUNE_FONT_QRC "  </qresource>\n</RCC>\n")
 file(CONFIGURE OUTPUT ${KESTRUNE_FONT_DIR}/fonts.qrc CONTENT "${KESTRUNE_FONT_QRC}")
 target_sources(kestrune_ui PRIVATE ${KESTRUNE_FONT_DIR}/fonts.qrc)
 
+# The smoke test of the installed program reads the Windows clipboard with
+# this (tools/windows/test.sh).
+if(BUILD_TESTING)
+  add_executable(kestrune_clipboardbytes tests/windows/clipboardbytes.cpp)
+endif()
+
 # --- install: everything in one folder ------------------------------------
 install(TARGETS kestrune RUNTIME DESTINATION .)
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets> DESTINATION .)
@@ -111,6 +117,9 @@ set(CPACK_NSIS_URL_INFO_ABOUT "https://kestrune.example/")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MODIFY_PATH OFF)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+# A 64-bit installer for a 64-bit program: it runs where the program runs,
+# and sees the 64-bit registry and Program Files without redirection.
+set(CPACK_NSIS_DEFINES "  Target amd64-unicode")
 # The installer is named apart from the zip.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/WindowsPackage.cmake)
 include(CPack)
