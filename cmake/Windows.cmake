@@ -56,6 +56,8 @@ target_sources(kestrune_ui PRIVATE ${KESTRUNE_FONT_DIR}/fonts.qrc)
 # this (tools/windows/test.sh).
 if(BUILD_TESTING)
   add_executable(kestrune_clipboardbytes tests/windows/clipboardbytes.cpp)
+  # Runs on its own, beside no DLLs.
+  target_link_options(kestrune_clipboardbytes PRIVATE -static)
 endif()
 
 # --- install: everything in one folder ------------------------------------
@@ -116,6 +118,9 @@ set(CPACK_NSIS_CONTACT "ask@kestrune.example")
 set(CPACK_NSIS_URL_INFO_ABOUT "https://kestrune.example/")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MODIFY_PATH OFF)
+# CPack's uninstaller removes the install folder's key but leaves the
+# publisher's key above it, empty.
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "DeleteRegKey /ifempty SHCTX \"Software\\${KESTRUNE_VENDOR}\"")
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # A 64-bit installer for a 64-bit program: it runs where the program runs,
 # and sees the 64-bit registry and Program Files without redirection.
