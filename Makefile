@@ -6,6 +6,9 @@
 # make package       a Debian package of the build, checked by lintian
 # make package-test  that package installed here with apt, started, removed
 # make screenshots   docs/screenshots/*.png from the real program (Xvfb)
+# make windows       Kestrune for Windows x86-64: the zip and the installer
+#                    (build-windows/), Qt for Windows built once into a cache
+# make windows-test  that build's tests and packages under Wine
 BUILD    ?= build
 JOBS     ?= $(shell nproc)
 PACKAGES := cmake make g++ qt6-base-dev libgl-dev fonts-liberation2 \
@@ -96,3 +99,20 @@ package-test: package
 screenshots: build
 	@$(MAKE) --no-print-directory deps PACKAGES="$(XVFB_PACKAGES) imagemagick openbox"
 	tools/screenshots.sh $(BUILD)
+
+# Kestrune for Windows, cross-built here with MinGW-w64 against a Qt that
+# tools/windows/build-qt.sh builds once from Debian's qt6-base source into
+# $${KESTRUNE_WINDOWS_CACHE:-$$HOME/.cache/kestrune-windows}.
+WINDOWS_BUILD ?= build-windows
+WINDOWS_JOBS  ?= $(shell n=$$(nproc); [ $$n -gt 6 ] && n=6; echo $$n)
+
+.PHONY: windows windows-deps windows-test
+
+windows-deps:
+	tools/windows/deps.sh
+
+windows: windows-deps
+	JOBS=$(WINDOWS_JOBS) tools/windows/build.sh $(WINDOWS_BUILD)
+
+windows-test: windows
+	tools/windows/test.sh $(WINDOWS_BUILD)

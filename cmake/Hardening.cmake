@@ -23,6 +23,17 @@ if(KESTRUNE_HARDENING AND NOT KESTRUNE_SANITIZE
   if(KESTRUNE_HAS_STACK_CLASH)
     add_compile_options(-fstack-clash-protection)
   endif()
-  add_link_options(LINKER:-z,relro LINKER:-z,now)
+  if(WIN32)
+    # PE has no RELRO: ASLR with high entropy and DEP are its equivalents.
+    # The protector's and the fortified calls' helpers are in libssp, which
+    # the compiler links when it sees the protector flag.
+    add_link_options(-fstack-protector-strong
+                     LINKER:--dynamicbase LINKER:--high-entropy-va LINKER:--nxcompat)
+  elseif(APPLE)
+    # Apple's linker makes position-independent, non-executable-stack
+    # programs by default and has no RELRO.
+  else()
+    add_link_options(LINKER:-z,relro LINKER:-z,now)
+  endif()
 endif()
 message(STATUS "Hardened build: ${KESTRUNE_HARDENED}")

@@ -2,12 +2,30 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QStyleFactory>
 
 #include "app/icon.h"
 #include "version.h"
 
 namespace kestrune {
+
+#ifdef Q_OS_WIN
+namespace {
+// Qt's default Windows font engine (GDI) hints Liberation Sans to wider
+// advances than FreeType gives it on Linux ("Make Advanced" 74 px against
+// 71 at 10 px), and captions no longer fit their boxes. With FreeType on
+// Windows too, the program's own copy of the font measures and draws as on
+// Linux. The platform reads this when the application object is made, so
+// the default is set before main, and only when the user named no platform
+// (a -platform argument still wins over it).
+const bool freeTypeFonts = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+    return true;
+}();
+} // namespace
+#endif
 
 void applyLook()
 {
@@ -25,9 +43,24 @@ void applyLook()
     // per inch) the widest captions fit the boxes the layouts leave them:
     // "SUBSECTION=" is 71 of the Items window's 72 pixels. The size is in
     // pixels so that text scales with the twip-based geometry.
+#ifdef Q_OS_WIN
+    // Windows has no Liberation Sans: the program carries it (cmake/Windows.cmake).
+    static const bool fontsLoaded = [] {
+        QFontDatabase::addApplicationFont(QStringLiteral(":/kestrune/fonts/LiberationSans-Regular.ttf"));
+        QFontDatabase::addApplicationFont(QStringLiteral(":/kestrune/fonts/LiberationSans-Bold.ttf"));
+        return true;
+    }();
+    Q_UNUSED(fontsLoaded);
+#endif
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(10);
+#ifdef Q_OS_WIN
+    // FreeType hints only vertically, as with Debian's fontconfig default
+    // (hintslight): advances keep the font's own widths. Full hinting, the
+    // FreeType engine's default on Windows, widens them as GDI does.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
     QApplication::setFont(font);
 
     // Every window carries the program's icon.

@@ -1,0 +1,18 @@
+# A cross build runs its build-time tools on the machine that builds, so they
+# are built there, against the host's own compiler and Qt, in a tree of their
+# own. Imported as kestrune_rawicons and kestrune_makeico.
+include(ExternalProject)
+set(KESTRUNE_HOSTTOOLS_DIR ${CMAKE_CURRENT_BINARY_DIR}/hosttools)
+ExternalProject_Add(kestrune_hosttools
+  SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/hosttools
+  BINARY_DIR ${KESTRUNE_HOSTTOOLS_DIR}
+  CMAKE_ARGS -DKESTRUNE_SOURCE_DIR=${CMAKE_SOURCE_DIR} -DCMAKE_BUILD_TYPE=Release
+             -DCMAKE_PREFIX_PATH=${QT_HOST_PATH}
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${KESTRUNE_HOSTTOOLS_DIR}/kestrune_rawicons ${KESTRUNE_HOSTTOOLS_DIR}/kestrune_makeico)
+foreach(tool kestrune_rawicons kestrune_makeico)
+  add_executable(${tool} IMPORTED GLOBAL)
+  set_target_properties(${tool} PROPERTIES IMPORTED_LOCATION ${KESTRUNE_HOSTTOOLS_DIR}/${tool})
+  add_dependencies(${tool} kestrune_hosttools)
+endforeach()

@@ -1,0 +1,130 @@
+# Kestrune for Windows x86-64: a GUI program (no console window) with a
+# version resource and the program icon, Liberation Sans compiled in, and the
+# Qt and runtime DLLs it needs laid beside it. CPack makes a portable zip and
+# an NSIS installer of that tree:
+#   kestrune.exe  Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll  the MinGW runtime
+#   platforms/qwindows.dll  imageformats/qjpeg.dll  qt.conf  LICENSE.txt
+enable_language(RC)
+
+set(KESTRUNE_VENDOR "Kestrune developers")
+set(KESTRUNE_SUMMARY "Write script definitions for a role-playing game server")
+
+# The tools the build runs: made here when building on Windows itself,
+# imported from cmake/HostTools.cmake when cross-compiling.
+if(NOT CMAKE_CROSSCOMPILING)
+  add_executable(kestrune_makeico resources/windows/makeico.cpp)
+endif()
+
+# The program icon: the PNGs the title bar, Explorer and the Start menu use,
+# packed into an .ico at build time.
+set(KESTRUNE_ICO ${CMAKE_CURRENT_BINARY_DIR}/generated/kestrune.ico)
+set(KESTRUNE_ICO_PNGS)
+foreach(size 16 24 32 48 64 128 256)
+  list(APPEND KESTRUNE_ICO_PNGS ${CMAKE_CURRENT_SOURCE_DIR}/resources/icon/kestrune-${size}.png)
+endforeach()
+add_custom_command(OUTPUT ${KESTRUNE_ICO}
+  COMMAND $<TARGET_FILE:kestrune_makeico> ${KESTRUNE_ICO} ${KESTRUNE_ICO_PNGS}
+  DEPENDS kestrune_makeico ${KESTRUNE_ICO_PNGS}
+  COMMENT "Program icon kestrune.ico"
+  VERBATIM)
+add_custom_target(kestrune_ico DEPENDS ${KESTRUNE_ICO})
+
+configure_file(resources/windows/kestrune.rc.in ${CMAKE_CURRENT_BINARY_DIR}/generated/kestrune.rc @ONLY)
+target_sources(kestrune PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated/kestrune.rc)
+set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/generated/kestrune.rc
+  PROPERTIES OBJECT_DEPENDS ${KESTRUNE_ICO})
+add_dependencies(kestrune kestrune_ico)
+set_target_properties(kestrune PROPERTIES WIN32_EXECUTABLE ON)
+
+# Windows has Arial but no Liberation Sans, the program's font: the program
+# carries it (src/app/look.cpp loads it), so every window, the tests' too,
+# sets its captions in the same font as on Linux.
+find_path(KESTRUNE_LIBERATION_DIR LiberationSans-Regular.ttf
+  PATHS /usr/share/fonts/truetype/liberation2 /usr/share/fonts/truetype/liberation
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(KESTRUNE_FONT_DIR ${CMAKE_CURRENT_BINARY_DIR}/generated/fonts)
+set(KESTRUNE_FONT_QRC "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/kestrune/fonts\">\n")
+foreach(face Regular Bold)
+  configure_file(${KESTRUNE_LIBERATION_DIR}/LiberationSans-${face}.ttf ${KESTRUNE_FONT_DIR}/LiberationSans-${face}.ttf COPYONLY)
+  string(APPEND KESTRUNE_FONT_QRC "    <file>LiberationSans-${face}.ttf</file>\n")
+endforeach()
+string(APPEND KESTRUNE_FONT_QRC "  </qresource>\n</RCC>\n")
+file(CONFIGURE OUTPUT ${KESTRUNE_FONT_DIR}/fonts.qrc CONTENT "${KESTRUNE_FONT_QRC}")
+target_sources(kestrune_ui PRIVATE ${KESTRUNE_FONT_DIR}/fonts.qrc)
+
+# The smoke test of the installed program reads the Windows clipboard with
+# this (tools/windows/test.sh).
+if(BUILD_TESTING)
+  add_executable(kestrune_clipboardbytes tests/windows/clipboardbytes.cpp)
+  # Runs on its own, beside no DLLs.
+  target_link_options(kestrune_clipboardbytes PRIVATE -static)
+endif()
+
+# --- install: everything in one folder ------------------------------------
+install(TARGETS kestrune RUNTIME DESTINATION .)
+install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets> DESTINATION .)
+install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
+# The About picture is a JPEG.
+install(FILES $<TARGET_FILE:Qt6::QJpegPlugin> DESTINATION imageformats)
+# The MinGW runtime that the program and Qt are linked against.
+set(KESTRUNE_RUNTIME_DLLS)
+foreach(dll libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll libssp-0.dll)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+    OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
+    message(FATAL_ERROR "The MinGW runtime ${dll} is not to be found (${path})")
+  endif()
+  list(APPEND KESTRUNE_RUNTIME_DLLS ${path})
+endforeach()
+install(FILES ${KESTRUNE_RUNTIME_DLLS} DESTINATION .)
+# Plugins from beside the program only, wherever Qt was built.
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/qt.conf CONTENT "[Paths]\nPrefix = .\nPlugins = .\n")
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/generated/qt.conf DESTINATION .)
+install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+if(EXISTS /usr/share/doc/fonts-liberation2/copyright)
+  install(FILES /usr/share/doc/fonts-liberation2/copyright DESTINATION . RENAME LiberationSans-LICENSE.txt)
+endif()
+# Nothing shipped keeps its symbols.
+if(CMAKE_STRIP)
+  install(CODE "
+    file(GLOB_RECURSE kestrune_binaries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.exe\")
+    foreach(binary IN LISTS kestrune_binaries)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${binary}\" COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()")
+endif()
+
+# --- packages: the portable zip and the installer --------------------------
+set(CPACK_GENERATOR ZIP NSIS)
+set(CPACK_PACKAGE_NAME kestrune)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR ${KESTRUNE_VENDOR})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${KESTRUNE_SUMMARY})
+set(CPACK_PACKAGE_FILE_NAME kestrune-${PROJECT_VERSION}-windows-x64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY ${KESTRUNE_TITLE})
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY ${KESTRUNE_TITLE})
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+# The installer: per machine under Program Files, a Start-menu entry with the
+# program's icon, an uninstaller registered with version and publisher.
+set(CPACK_PACKAGE_EXECUTABLES kestrune ${KESTRUNE_TITLE})
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_PACKAGE_NAME ${KESTRUNE_TITLE})
+set(CPACK_NSIS_DISPLAY_NAME "${KESTRUNE_TITLE} ${PROJECT_VERSION}")
+set(CPACK_NSIS_INSTALLED_ICON_NAME kestrune.exe)
+set(CPACK_NSIS_MUI_ICON ${KESTRUNE_ICO})
+set(CPACK_NSIS_MUI_UNIICON ${KESTRUNE_ICO})
+set(CPACK_NSIS_CONTACT "ask@kestrune.example")
+set(CPACK_NSIS_URL_INFO_ABOUT "https://kestrune.example/")
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_NSIS_MODIFY_PATH OFF)
+# CPack's uninstaller removes the install folder's key but leaves the
+# publisher's key above it, empty.
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "DeleteRegKey /ifempty SHCTX \"Software\\${KESTRUNE_VENDOR}\"")
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+# A 64-bit installer for a 64-bit program: it runs where the program runs,
+# and sees the 64-bit registry and Program Files without redirection.
+set(CPACK_NSIS_DEFINES "  Target amd64-unicode")
+# The installer is named apart from the zip.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/WindowsPackage.cmake)
+include(CPack)
