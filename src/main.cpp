@@ -1,11 +1,18 @@
 #include <QApplication>
 
 #include "app/look.h"
+#include "app/platform.h"
 #include "app/windows.h"
 #include "shell/registry.h"
 
 int main(int argc, char *argv[])
 {
+    // On a Wayland session with XWayland, through XWayland unless the user
+    // names a platform (app/platform.h says why).
+    const std::string platform = kestrune::preferredPlatform(kestrune::sessionFromEnvironment(), argc, argv);
+    if (!platform.empty())
+        qputenv("QT_QPA_PLATFORM", platform.c_str());
+
     QApplication app(argc, argv);
     kestrune::applyLook();
 

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "app/platform.h"
 #include "info/picturebox.h"
 #include "info/resources.h"
 #include "shell/registry.h"
@@ -80,6 +81,20 @@ void fitHeightToText(QLabel *label)
     label->resize(label->width(), needed.height());
 }
 
+// A fixed dialog: a title, and no close, minimize or maximize control. A
+// dialog without a parent is transient for the program on X11 (Qt has no
+// skip-taskbar flag there), which taskbars take as a window to leave out.
+// On the native Wayland platform a compositor that leaves title bars to the
+// client gets one drawn by Qt, with all three controls whatever the hints
+// say; there the window has no title bar at all, and closes by its keys and
+// clicks as everywhere.
+Qt::WindowFlags aboutWindowFlags()
+{
+    if (onNativeWayland())
+        return Qt::Dialog | Qt::FramelessWindowHint;
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+}
+
 class AboutWindow : public ManagedWindow
 {
 public:
@@ -101,12 +116,7 @@ private:
 };
 
 AboutWindow::AboutWindow(WindowRegistry &registry)
-    : ManagedWindow(WindowId::About, registry,
-                    // A fixed dialog: a title, and no close, minimize or
-                    // maximize control. A dialog without a parent is transient
-                    // for the program on X11 (Qt has no skip-taskbar flag there),
-                    // which taskbars take as a window to leave out.
-                    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : ManagedWindow(WindowId::About, registry, aboutWindowFlags())
     , frame(new QFrame(this))
     , picture(new PictureBox(frame))
 {
@@ -164,7 +174,8 @@ AboutWindow::AboutWindow(WindowRegistry &registry)
     installEventFilter(this);
 
     // Centred on the screen. The window manager's frame is not known before
-    // the window is shown, so the client area is what is centred.
+    // the window is shown, so the client area is what is centred. A Wayland
+    // compositor places windows itself and ignores this.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
 }
