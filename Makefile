@@ -1,6 +1,8 @@
 # make run   installs what is missing, builds, starts Kestrune
-# make test  the same set-up, then every test, headless, and the random
-#            walk again in a build with AddressSanitizer and UBSan (build-asan/)
+# make test  the same set-up, then every test, headless, the QtTest programs
+#            again on native Wayland under a private weston (test-wayland),
+#            and the random walk again in a build with AddressSanitizer and
+#            UBSan (build-asan/)
 # make walk-long     that walk with 100000 actions
 # make bench start-up, memory and handler figures beside bare Qt floors (Xvfb)
 # make package       a Debian package of the build, checked by lintian
@@ -15,7 +17,7 @@ PACKAGES := cmake make g++ qt6-base-dev libgl-dev fonts-liberation2 \
             desktop-file-utils appstream devscripts strace xvfb
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test bench clean asan walk-asan walk-long
+.PHONY: all deps configure build run test test-wayland bench clean asan walk-asan walk-long
 
 all: build
 
@@ -40,7 +42,16 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-wayland
 	@$(MAKE) --no-print-directory walk-asan
+
+# The QtTest programs on Qt's native Wayland platform, under weston with its
+# X11 backend inside a private Xvfb. Only the tests need these packages.
+WAYLAND_PACKAGES := weston qt6-wayland xvfb
+
+test-wayland: build
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WAYLAND_PACKAGES)"
+	JOBS=$(JOBS) tests/wayland/run.sh $(BUILD)
 
 # The random walk under AddressSanitizer (with its leak checker) and
 # UndefinedBehaviorSanitizer: a tree of its own, only the walk built in it.

@@ -1,11 +1,16 @@
 #include <QApplication>
 
 #include "app/look.h"
+#include "app/platform.h"
 #include "app/windowlist.h"
 #include "shell/registry.h"
 
 int main(int argc, char *argv[])
 {
+    // Through XWayland on a Wayland session that has it, FreeType fonts on
+    // Windows, unless the user names a platform (app/platform.h says why).
+    kestrune::choosePlatform(argc, argv);
+
     QApplication app(argc, argv);
     kestrune::applyLook();
 

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 
+#include "app/platform.h"
 #include "support/expected.h"
 #include "widgets/picturebox.h"
 #include "support/harness.h"
@@ -68,14 +69,22 @@ private slots:
         QCOMPARE(caption(app, WindowId::About, QStringLiteral("lblPlatform")), QStringLiteral("Platform Brelvor"));
         QCOMPARE(caption(app, WindowId::About, QStringLiteral("Label3")), QStringLiteral("\"Click to Close\""));
 
-        // A fixed dialog with a title and no close, minimize or maximize control.
+        // A fixed dialog with a title and no close, minimize or maximize
+        // control; on native Wayland, where Qt would draw all three in a title
+        // bar of its own, no title bar at all.
         const Qt::WindowFlags flags = about->windowFlags();
         QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
-        QVERIFY(flags & Qt::CustomizeWindowHint);
-        QVERIFY(flags & Qt::WindowTitleHint);
+        if (onNativeWayland()) {
+            QVERIFY(flags & Qt::FramelessWindowHint);
+        } else {
+            QVERIFY(flags & Qt::CustomizeWindowHint);
+            QVERIFY(flags & Qt::WindowTitleHint);
+            QVERIFY(!(flags & Qt::FramelessWindowHint));
+        }
         QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint)));
         QCOMPARE(about->minimumSize(), twipsSize(7380, 4665));
         QCOMPARE(about->maximumSize(), twipsSize(7380, 4665));
+        // Where the program puts it; a Wayland compositor places it itself.
         const QPoint offCentre = about->geometry().center() - about->screen()->availableGeometry().center();
         QVERIFY2(offCentre.manhattanLength() <= 1, "the About window is not centred on the screen");
 

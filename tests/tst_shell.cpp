@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 
+#include "app/platform.h"
 #include "support/harness.h"
 
 using namespace kestrune;
@@ -82,6 +83,8 @@ private slots:
     }
     void showingAVisibleWindowActivatesIt()
     {
+        if (onNativeWayland())
+            QSKIP("On Wayland the compositor alone activates windows: Qt reports no window activation there");
         QFETCH(WindowId, id);
         Harness app;
         QWidget *window = app.open(id);

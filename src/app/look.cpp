@@ -10,23 +10,6 @@
 
 namespace kestrune {
 
-#ifdef Q_OS_WIN
-namespace {
-// Qt's default Windows font engine (GDI) hints Liberation Sans to wider
-// advances than FreeType gives it on Linux ("Make Advanced" 74 px against
-// 71 at 10 px), and captions no longer fit their boxes. With FreeType on
-// Windows too, the program's own copy of the font measures and draws as on
-// Linux. The platform reads this when the application object is made, so
-// the default is set before main, and only when the user named no platform
-// (a -platform argument still wins over it).
-const bool freeTypeFonts = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
-    return true;
-}();
-} // namespace
-#endif
-
 void applyLook()
 {
     QApplication::setApplicationName(QString::fromLatin1(version::applicationName));

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "app/platform.h"
 #include "version.h"
 #include "widgets/picturebox.h"
 #include "widgets/placement.h"
@@ -84,6 +85,20 @@ void fitHeightToText(QLabel *label)
     label->resize(label->width(), needed.height());
 }
 
+// A fixed dialog: a title, and no close, minimize or maximize control. A
+// dialog without a parent is transient for the program on X11 (Qt has no
+// skip-taskbar flag there), which taskbars take as a window to leave out.
+// On the native Wayland platform a compositor that leaves title bars to the
+// client gets one drawn by Qt, with all three controls whatever the hints
+// say; there the window has no title bar at all, and closes by its keys and
+// clicks as everywhere.
+Qt::WindowFlags aboutWindowFlags()
+{
+    if (onNativeWayland())
+        return Qt::Dialog | Qt::FramelessWindowHint;
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+}
+
 // The picture is compiled in; the resources live in a static library, so
 // they are registered by hand before their first use.
 QPixmap aboutPicture()
@@ -99,12 +114,7 @@ QPixmap aboutPicture()
 } // namespace
 
 AboutWindow::AboutWindow(WindowRegistry &owner)
-    : ManagedWindow(WindowId::About, owner,
-                    // A fixed dialog: a title, and no close, minimize or
-                    // maximize control. A dialog without a parent is transient
-                    // for the program on X11 (Qt has no skip-taskbar flag there),
-                    // which taskbars take as a window to leave out.
-                    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : ManagedWindow(WindowId::About, owner, aboutWindowFlags())
     , frame(new QFrame(this))
     , picture(new PictureBox(frame))
 {
@@ -158,7 +168,8 @@ AboutWindow::AboutWindow(WindowRegistry &owner)
     installEventFilter(this);
 
     // Centred on the screen. The window manager's frame is not known before
-    // the window is shown, so the client area is what is centred.
+    // the window is shown, so the client area is what is centred. A Wayland
+    // compositor places windows itself and ignores this.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
 }

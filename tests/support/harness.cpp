@@ -11,9 +11,20 @@
 #include <QStyleOptionButton>
 
 #include "app/look.h"
+#include "app/platform.h"
 #include "app/windowlist.h"
 
 namespace kestrune::test {
+
+namespace {
+// The platform the program would ask for, before QTEST_MAIN makes the
+// application object: FreeType fonts on Windows, as the program has them.
+// ctest names the platform on Linux, which wins as the user's would.
+const bool platformChosen = [] {
+    choosePlatform(0, nullptr);
+    return true;
+}();
+} // namespace
 
 Harness::Harness()
     : reg(std::make_unique<WindowRegistry>())

@@ -1,0 +1,70 @@
+#include "app/platform.h"
+
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace kestrune {
+namespace {
+
+std::string variable(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+// Qt reads "-platform NAME" and "--platform NAME" anywhere on the command
+// line; a trailing -platform with no name after it names nothing.
+bool namesPlatform(int argc, const char *const *argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        const char *arg = argv[i];
+        if (!arg)
+            continue;
+        if (std::strcmp(arg, "-platform") == 0 || std::strcmp(arg, "--platform") == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Session sessionFromEnvironment()
+{
+#ifdef Q_OS_WIN
+    const bool windows = true;
+#else
+    const bool windows = false;
+#endif
+    return {variable("QT_QPA_PLATFORM"), variable("WAYLAND_DISPLAY"), variable("DISPLAY"),
+            variable("XDG_SESSION_TYPE"), windows};
+}
+
+std::string preferredPlatform(const Session &session, int argc, const char *const *argv)
+{
+    // Qt takes an empty QT_QPA_PLATFORM as none.
+    if (!session.qpaPlatform.empty() || namesPlatform(argc, argv))
+        return {};
+    if (session.windows)
+        return "windows:fontengine=freetype";
+    const bool wayland = !session.waylandDisplay.empty() || session.sessionType == "wayland";
+    if (wayland && !session.display.empty())
+        return "xcb;wayland";
+    return {};
+}
+
+void choosePlatform(int argc, const char *const *argv)
+{
+    const std::string platform = preferredPlatform(sessionFromEnvironment(), argc, argv);
+    if (!platform.empty())
+        qputenv("QT_QPA_PLATFORM", platform.c_str());
+}
+
+bool onNativeWayland()
+{
+    // The plugin is "wayland", or "wayland-egl" and the like when named so.
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+} // namespace kestrune

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+namespace kestrune {
+
+// What start-up reads of the desktop it runs on, from the environment.
+struct Session
+{
+    std::string qpaPlatform;    // QT_QPA_PLATFORM
+    std::string waylandDisplay; // WAYLAND_DISPLAY
+    std::string display;        // DISPLAY
+    std::string sessionType;    // XDG_SESSION_TYPE
+    bool windows = false;       // a Windows desktop
+};
+
+Session sessionFromEnvironment();
+
+// The platform to ask Qt for before the application object exists, or an
+// empty string to leave the choice to Qt. A platform the user names, in
+// QT_QPA_PLATFORM or with -platform (or --platform) on the command line,
+// always wins.
+//  - Windows: the windows platform with FreeType fonts. Qt's default engine
+//    there (GDI) measures Liberation Sans wider than FreeType does on Linux
+//    ("Make Advanced" 74 px against 71 at 10 px), and captions would no
+//    longer fit their boxes.
+//  - A Wayland session that also has XWayland (DISPLAY set): "xcb;wayland".
+//    The program runs through XWayland, where its windows stand where it
+//    puts them and the desktop draws their title bars from their hints, as
+//    on X11; Qt falls back to native Wayland when XWayland does not answer.
+//  - Anywhere else Qt's own choice stands.
+std::string preferredPlatform(const Session &session, int argc, const char *const *argv);
+
+// Sets QT_QPA_PLATFORM to the preferred platform, if there is one. Called
+// before the application object is made, by main and by the tests' harness.
+void choosePlatform(int argc, const char *const *argv);
+
+// Whether the windows are on Qt's native Wayland platform, where the
+// compositor places every window and may leave its title bar to the client.
+// Needs the application object.
+bool onNativeWayland();
+
+} // namespace kestrune
