@@ -19,7 +19,12 @@ if(KESTRUNE_HARDENING AND NOT KESTRUNE_SANITIZE
   # _FORTIFY_SOURCE needs optimisation, which these three build types have;
   # undefining it first keeps a compiler that presets it from warning.
   add_compile_options(-fstack-protector-strong -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
-  check_cxx_compiler_flag(-fstack-clash-protection KESTRUNE_HAS_STACK_CLASH)
+  # Windows probes every page of a large stack frame (___chkstk_ms) whatever
+  # the flags, which is what stack clash protection adds elsewhere; MinGW's
+  # GCC 12 also fails on it with its SEH unwinding (an internal error).
+  if(NOT WIN32)
+    check_cxx_compiler_flag(-fstack-clash-protection KESTRUNE_HAS_STACK_CLASH)
+  endif()
   if(KESTRUNE_HAS_STACK_CLASH)
     add_compile_options(-fstack-clash-protection)
   endif()
