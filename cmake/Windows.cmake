@@ -94,6 +94,8 @@ if(CMAKE_STRIP)
 endif()
 
 # --- packages: the portable zip and the installer --------------------------
+# The values below reach CPack as written, quotes and backslashes included.
+set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_NAME kestrune)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -121,7 +121,9 @@ ls -l "$zip" "$installer"
 unzip -q "$zip" -d "$out/zip"
 app=$(ls -d "$out"/zip/kestrune-*-windows-x64)
 [ -f "$app/kestrune.exe" ] || fail "no kestrune.exe at the top of the zip"
-x86_64-w64-mingw32-objdump -p "$app/kestrune.exe" | grep -q 'Subsystem.*Windows GUI' ||
+# (grep -q reads from a here-string, not a pipe: under pipefail a grep that
+# stops at its first match would fail the command that still writes.)
+grep -q 'Subsystem.*Windows GUI' <<<"$(x86_64-w64-mingw32-objdump -p "$app/kestrune.exe")" ||
     fail "kestrune.exe is not a GUI program"
 # Every DLL a shipped file imports is shipped or part of Windows; every
 # shipped DLL at the top is imported by something (plugins are loaded by Qt).
@@ -131,11 +133,11 @@ imported=$out/imported.txt
 while IFS= read -r -d '' binary; do
     x86_64-w64-mingw32-objdump -p "$binary" | sed -n 's/^\s*DLL Name: //p' | while read -r dll; do
         echo "$dll" >>"$imported"
-        if [ ! -f "$app/$dll" ] && ! ls "$system32" | grep -qix "$dll"; then
+        if [ ! -f "$app/$dll" ] && ! grep -qix "$dll" <<<"$(ls "$system32")"; then
             fail "$(basename "$binary") needs $dll, which is neither shipped nor part of Windows"
         fi
     done
-    x86_64-w64-mingw32-objdump -h "$binary" | grep -q '\.debug_' && fail "$(basename "$binary") is not stripped"
+    grep -q '\.debug_' <<<"$(x86_64-w64-mingw32-objdump -h "$binary")" && fail "$(basename "$binary") is not stripped"
 done < <(find "$app" \( -name '*.exe' -o -name '*.dll' \) -print0)
 for dll in "$app"/*.dll; do
     grep -qix "$(basename "$dll")" "$imported" || fail "$(basename "$dll") is shipped but nothing imports it"
