@@ -84,12 +84,21 @@ install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
 if(EXISTS /usr/share/doc/fonts-liberation2/copyright)
   install(FILES /usr/share/doc/fonts-liberation2/copyright DESTINATION . RENAME LiberationSans-LICENSE.txt)
 endif()
-# Nothing shipped keeps its symbols.
+# Nothing shipped keeps its symbols. Stripping writes a new time stamp into
+# each PE header; with SOURCE_DATE_EPOCH it is the last commit's time, so the
+# zip and the installer ship the same bytes, build after build.
+execute_process(COMMAND git log -1 --format=%ct
+  WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+  OUTPUT_VARIABLE KESTRUNE_SOURCE_DATE OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT KESTRUNE_SOURCE_DATE MATCHES "^[0-9]+$")
+  set(KESTRUNE_SOURCE_DATE 0)
+endif()
 if(CMAKE_STRIP)
   install(CODE "
     file(GLOB_RECURSE kestrune_binaries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.exe\")
     foreach(binary IN LISTS kestrune_binaries)
-      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${binary}\" COMMAND_ERROR_IS_FATAL ANY)
+      execute_process(COMMAND \"${CMAKE_COMMAND}\" -E env SOURCE_DATE_EPOCH=${KESTRUNE_SOURCE_DATE}
+                              \"${CMAKE_STRIP}\" --strip-unneeded \"\${binary}\" COMMAND_ERROR_IS_FATAL ANY)
     endforeach()")
 endif()
 
@@ -105,7 +114,6 @@ set(CPACK_PACKAGE_FILE_NAME kestrune-${PROJECT_VERSION}-windows-x64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY ${KESTRUNE_TITLE})
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY ${KESTRUNE_TITLE})
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
-set(CPACK_STRIP_FILES ON)
 # The installer: per machine under Program Files, a Start-menu entry with the
 # program's icon, an uninstaller registered with version and publisher.
 set(CPACK_PACKAGE_EXECUTABLES kestrune ${KESTRUNE_TITLE})

@@ -127,12 +127,15 @@ grep -q 'Subsystem.*Windows GUI' <<<"$(x86_64-w64-mingw32-objdump -p "$app/kestr
     fail "kestrune.exe is not a GUI program"
 # Every DLL a shipped file imports is shipped or part of Windows; every
 # shipped DLL at the top is imported by something (plugins are loaded by Qt).
+# The api-ms-win-* and ext-ms-* names are API sets, which the loader maps to
+# system DLLs: no file has that name.
 system32=$WINEPREFIX/drive_c/windows/system32
 imported=$out/imported.txt
 : >"$imported"
 while IFS= read -r -d '' binary; do
     x86_64-w64-mingw32-objdump -p "$binary" | sed -n 's/^\s*DLL Name: //p' | while read -r dll; do
         echo "$dll" >>"$imported"
+        case "${dll,,}" in api-ms-win-* | ext-ms-*) continue ;; esac
         if [ ! -f "$app/$dll" ] && ! grep -qix "$dll" <<<"$(ls "$system32")"; then
             fail "$(basename "$binary") needs $dll, which is neither shipped nor part of Windows"
         fi
@@ -145,7 +148,7 @@ done
 [ -f "$app/platforms/qwindows.dll" ] || fail "the windows platform plugin is not shipped"
 # The version resource and the icon.
 x86_64-w64-mingw32-windres -i "$app/kestrune.exe" -O rc >"$out/resources.rc"
-for want in 'FILEVERSION 1,0,0,0' 'PRODUCTVERSION 1,0,0,0' 'VALUE "ProductName", "Kestrune"' \
+for want in 'FILEVERSION 1, 0, 0, 0' 'PRODUCTVERSION 1, 0, 0, 0' 'VALUE "ProductName", "Kestrune"' \
             'VALUE "CompanyName", "Kestrune developers"' 'VALUE "FileDescription"' \
             'VALUE "FileVersion", "1.0.0.0"' 'VALUE "ProductVersion", "1.0.0.0"' 'RT_GROUP_ICON'; do
     grep -q "$want" "$out/resources.rc" || fail "kestrune.exe's resources lack: $want"
