@@ -255,6 +255,10 @@ echo "== uninstall silently"
 # The uninstaller runs on from a copy of itself; wait for every Wine program.
 "$wineserver" -w
 snapshot "$out/after"
+# That copy, in the user's Temp folder, cannot delete itself while it runs:
+# every NSIS uninstaller leaves it to Windows to remove, and nothing else.
+grep -v '^\./users/[^/]*/Temp/~nsu[^/]*\.tmp\(/Un\.exe\)\?$' "$out/after.files" >"$out/after-kestrune.files" || true
+mv "$out/after-kestrune.files" "$out/after.files"
 diff "$out/before.files" "$out/after.files" >"$out/left.files" ||
     { cat "$out/left.files"; fail "the uninstall left files behind, or took some away"; }
 diff "$out/before.registry" "$out/after.registry" >"$out/left.registry" ||
