@@ -11,12 +11,13 @@
 //          has painted and been left alone for a moment, then ended.
 // Times run from just before fork() to the arrival of the X event.
 //
-//   startwatch [-n ROUNDS] [-w WARMUPS] [-l LAUNCHER] NAME=PROGRAM...
+//   startwatch [-n ROUNDS] [-w WARMUPS] [-l LAUNCHER] [-v] NAME=PROGRAM...
 //       Runs the programs in turn, ROUNDS times, reversing the order every
 //       other round so that the first two alternate. Prints medians, and the
 //       median of the round-by-round ratios of the first program to each of
 //       the others, for map, paint and rss. With -l, each program is started
-//       as LAUNCHER PROGRAM (wine64 for Windows programs).
+//       as LAUNCHER PROGRAM (wine64 for Windows programs). With -v, every
+//       round's readings are printed too.
 //   startwatch --once [-t SECONDS] -- COMMAND [ARGS...]
 //       One run of a command line (for strace or valgrind around the
 //       program); prints the readings and the painted rectangle.
@@ -239,7 +240,7 @@ struct Program {
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: startwatch [-n ROUNDS] [-w WARMUPS] [-l LAUNCHER] NAME=PROGRAM NAME=PROGRAM...\n"
+                 "usage: startwatch [-n ROUNDS] [-w WARMUPS] [-l LAUNCHER] [-v] NAME=PROGRAM NAME=PROGRAM...\n"
                  "       startwatch --once [-t SECONDS] -- COMMAND [ARGS...]\n");
     return 2;
 }
@@ -270,6 +271,7 @@ int main(int argc, char **argv)
     int rounds = 15;
     int warmups = 2;
     std::string launcher;
+    bool verbose = false;
     std::vector<Program> programs;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-n") == 0 && i + 1 < argc) {
@@ -278,6 +280,8 @@ int main(int argc, char **argv)
             warmups = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "-l") == 0 && i + 1 < argc) {
             launcher = argv[++i];
+        } else if (std::strcmp(argv[i], "-v") == 0) {
+            verbose = true;
         } else if (const char *eq = std::strchr(argv[i], '=')) {
             programs.push_back({std::string(argv[i], std::size_t(eq - argv[i])), std::string(eq + 1), {}});
         } else {
@@ -302,8 +306,13 @@ int main(int argc, char **argv)
             order.push_back(&p);
         if (round % 2)
             std::reverse(order.begin(), order.end());
-        for (Program *p : order)
+        for (Program *p : order) {
             p->readings.push_back(runOne(*p));
+            const Reading &r = p->readings.back();
+            if (verbose)
+                std::printf("  round %2d  %-12s map %7.1f ms  paint %7.1f ms  peak %7ld KiB\n", round + 1,
+                            p->name.c_str(), r.mapMs, r.paintMs, r.rssKb);
+        }
     }
 
     bool complete = true;
