@@ -5,6 +5,8 @@
 #            UBSan (build-asan/)
 # make walk-long     that walk with 100000 actions
 # make bench start-up, memory and handler figures beside bare Qt floors (Xvfb)
+# make bench-windows the Windows build's start-up beside the floors built for
+#                    Windows, under Wine (build-windows-bench/)
 # make package       a Debian package of the build, checked by lintian
 # make package-test  that package installed here with apt, started, removed
 # make screenshots   docs/screenshots/*.png from the real program (Xvfb)
@@ -127,3 +129,20 @@ windows: windows-deps
 
 windows-test: windows
 	tools/windows/test.sh $(WINDOWS_BUILD)
+
+# Start-up under Wine: Kestrune and the floors cross-built in a Release tree
+# of their own, timed by the Linux stopwatch of $(BENCH_BUILD).
+BENCH_WINDOWS_BUILD ?= build-windows-bench
+
+.PHONY: bench-windows
+
+bench-windows: windows-deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(BENCH_PACKAGES)"
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DKESTRUNE_BENCH=ON -DBUILD_TESTING=OFF
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target startwatch
+	@qt=$$(tools/windows/build-qt.sh | tail -1) && \
+	  [ -f $(BENCH_WINDOWS_BUILD)/CMakeCache.txt ] || \
+	  cmake -S . -B $(BENCH_WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
+	    -DCMAKE_BUILD_TYPE=Release -DKESTRUNE_BENCH=ON -DBUILD_TESTING=OFF
+	cmake --build $(BENCH_WINDOWS_BUILD) --parallel $(WINDOWS_JOBS) --target kestrune kestrune_floor kestrune_empty
+	bench/windows.sh $(BENCH_WINDOWS_BUILD) $(BENCH_BUILD)/bench/startwatch

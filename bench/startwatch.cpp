@@ -11,16 +11,22 @@
 //          has painted and been left alone for a moment, then ended.
 // Times run from just before fork() to the arrival of the X event.
 //
-//   startwatch [-n ROUNDS] [-w WARMUPS] NAME=PROGRAM...
+//   startwatch [-n ROUNDS] [-w WARMUPS] [-l LAUNCHER] [-v] NAME=PROGRAM...
 //       Runs the programs in turn, ROUNDS times, reversing the order every
 //       other round so that the first two alternate. Prints medians, and the
 //       median of the round-by-round ratios of the first program to each of
-//       the others, for map, paint and rss.
+//       the others, for map, paint and rss. With -l, each program is started
+//       as LAUNCHER PROGRAM (wine64 for Windows programs). With -v, every
+//       round's readings are printed too.
 //   startwatch --once [-t SECONDS] -- COMMAND [ARGS...]
 //       One run of a command line (for strace or valgrind around the
 //       program); prints the readings and the painted rectangle.
 //
-// With no window manager, top-level windows are the root's own children.
+// With no window manager, top-level windows are the root's own children. A
+// reparenting window manager moves them into frames of its own: such a
+// window counts as mapped once it and its frame both are. Override-redirect
+// windows (popups, and the 1x1 helper windows Wine maps) are not the
+// program's window.
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -38,6 +44,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -93,6 +100,8 @@ public:
         drain();
         Reading r;
         std::map<xcb_window_t, bool> windows; // window -> has a damage object
+        std::map<xcb_window_t, xcb_window_t> frameOf; // window -> the frame it was moved into
+        std::set<xcb_window_t> frames, mapped;
         xcb_window_t target = XCB_NONE;
 
         const double start = now();
@@ -137,13 +146,36 @@ public:
                     if (c->parent == root && !windows.count(c->window)) {
                         const xcb_damage_damage_t d = xcb_generate_id(conn);
                         xcb_damage_create(conn, d, c->window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+                        if (!c->override_redirect) {
+                            // Its own map, should a window manager move it
+                            // out of the root's sight.
+                            const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+                            xcb_change_window_attributes(conn, c->window, XCB_CW_EVENT_MASK, &mask);
+                        }
                         xcb_flush(conn);
                         windows[c->window] = true;
                     }
+                } else if (type == XCB_REPARENT_NOTIFY) {
+                    auto *p = reinterpret_cast<xcb_reparent_notify_event_t *>(e);
+                    if (windows.count(p->window) && p->parent != root) {
+                        frameOf[p->window] = p->parent;
+                        frames.insert(p->parent);
+                    }
                 } else if (type == XCB_MAP_NOTIFY) {
                     auto *m = reinterpret_cast<xcb_map_notify_event_t *>(e);
-                    if (target == XCB_NONE && windows.count(m->window)) {
-                        target = m->window;
+                    mapped.insert(m->window);
+                    xcb_window_t shown = XCB_NONE;
+                    if (frames.count(m->window)) {
+                        for (const auto &[window, frame] : frameOf)
+                            if (frame == m->window && mapped.count(window))
+                                shown = window;
+                    } else if (windows.count(m->window) && !m->override_redirect) {
+                        const auto framed = frameOf.find(m->window);
+                        if (framed == frameOf.end() || mapped.count(framed->second))
+                            shown = m->window;
+                    }
+                    if (target == XCB_NONE && shown != XCB_NONE) {
+                        target = shown;
                         r.mapMs = (at - start) * 1000;
                     }
                 } else if (type == damageEvent + XCB_DAMAGE_NOTIFY) {
@@ -208,7 +240,7 @@ struct Program {
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: startwatch [-n ROUNDS] [-w WARMUPS] NAME=PROGRAM NAME=PROGRAM...\n"
+                 "usage: startwatch [-n ROUNDS] [-w WARMUPS] [-l LAUNCHER] [-v] NAME=PROGRAM NAME=PROGRAM...\n"
                  "       startwatch --once [-t SECONDS] -- COMMAND [ARGS...]\n");
     return 2;
 }
@@ -238,12 +270,18 @@ int main(int argc, char **argv)
 
     int rounds = 15;
     int warmups = 2;
+    std::string launcher;
+    bool verbose = false;
     std::vector<Program> programs;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-n") == 0 && i + 1 < argc) {
             rounds = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "-w") == 0 && i + 1 < argc) {
             warmups = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "-l") == 0 && i + 1 < argc) {
+            launcher = argv[++i];
+        } else if (std::strcmp(argv[i], "-v") == 0) {
+            verbose = true;
         } else if (const char *eq = std::strchr(argv[i], '=')) {
             programs.push_back({std::string(argv[i], std::size_t(eq - argv[i])), std::string(eq + 1), {}});
         } else {
@@ -256,7 +294,8 @@ int main(int argc, char **argv)
     Watcher w;
     const auto runOne = [&](Program &p) {
         char *args[] = {p.path.data(), nullptr};
-        return w.run(args, 20, 150);
+        char *launched[] = {launcher.data(), p.path.data(), nullptr};
+        return w.run(launcher.empty() ? args : launched, 20, 150);
     };
     for (int i = 0; i < warmups; ++i)
         for (Program &p : programs)
@@ -267,8 +306,13 @@ int main(int argc, char **argv)
             order.push_back(&p);
         if (round % 2)
             std::reverse(order.begin(), order.end());
-        for (Program *p : order)
+        for (Program *p : order) {
             p->readings.push_back(runOne(*p));
+            const Reading &r = p->readings.back();
+            if (verbose)
+                std::printf("  round %2d  %-12s map %7.1f ms  paint %7.1f ms  peak %7ld KiB\n", round + 1,
+                            p->name.c_str(), r.mapMs, r.paintMs, r.rssKb);
+        }
     }
 
     bool complete = true;

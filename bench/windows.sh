@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# make bench-windows: start-up of the Windows build under Wine, beside the
+# floor and the empty window built for Windows in the same tree.
+#
+#   bench/windows.sh WINDOWS_BUILD STARTWATCH
+#
+# WINDOWS_BUILD is a cross build with KESTRUNE_BENCH on (kestrune.exe,
+# bench/kestrune_floor.exe, bench/kestrune_empty.exe); STARTWATCH is the
+# Linux stopwatch (bench/startwatch.cpp), which starts each program as
+# "wine64 PROGRAM.exe" and times it to its first top-level window mapped and
+# to that window's first paint.
+#
+# On a private Xvfb with openbox, in a Wine prefix of its own (made once, kept
+# in WINDOWS_BUILD/wine-bench). The Wine server is started persistent and
+# Wine's own services are up before the first round, so every round is a warm
+# start, as a user's second start is. Each program is ended (SIGTERM) 150 ms
+# after its first paint. Prints figures; fails on no time.
+# Environment: BENCH_WINDOWS_DISPLAY (:106), BENCH_ROUNDS (11 rounds, after
+# two warm-up rounds).
+set -euo pipefail
+
+build=$(cd "${1:?usage: bench/windows.sh WINDOWS_BUILD STARTWATCH}" && pwd)
+startwatch=${2:?usage: bench/windows.sh WINDOWS_BUILD STARTWATCH}
+display=${BENCH_WINDOWS_DISPLAY:-:106}
+rounds=${BENCH_ROUNDS:-11}
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+[ -x "$wine" ] || { echo "bench-windows: no 64-bit Wine loader (apt-get install wine64)" >&2; exit 1; }
+for exe in kestrune.exe bench/kestrune_floor.exe bench/kestrune_empty.exe; do
+  [ -f "$build/$exe" ] || { echo "bench-windows: $build/$exe is not built" >&2; exit 1; }
+done
+
+qt=$("$root/tools/windows/build-qt.sh" | tail -1)
+gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+pthread_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  WINEPREFIX=$build/wine-bench "$wineserver" -k 2>/dev/null || true
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+export DISPLAY=$display
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  xdpyinfo >/dev/null 2>&1 && break
+  kill -0 "${pids[0]}" 2>/dev/null || { echo "Xvfb $display did not start:"; cat "$work/xvfb.log"; exit 1; }
+  sleep 0.1
+done
+XDG_CONFIG_HOME=$work openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+
+# The programs get nothing of this shell's Qt settings (Wine hands WINEQT_*
+# to a Windows program as QT_*), so each starts as a user's would.
+for v in $(env | sed -n 's/^\(WINEQT_[A-Za-z0-9_]*\)=.*/\1/p'); do unset "$v"; done
+export WINEPREFIX=$build/wine-bench WINEDEBUG=-all WINEARCH=win64
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPATH="$(winpath "$qt/bin");$(winpath "$gcc_dir");$(winpath "$pthread_dir")"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  rm -rf "$WINEPREFIX"
+  "$wine" wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; exit 1; }
+  "$wineserver" -w
+fi
+# A server that stays when the last program ends, and Wine's services and
+# desktop process started outside the rounds.
+"$wineserver" -p
+"$wine" wineboot >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; exit 1; }
+sleep 1
+
+echo "Kestrune start-up under $("$wine" --version) on Xvfb $display with openbox, $(nproc) processors, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "   (process start to the first top-level window mapped and to its first paint;"
+echo "    Wine's own start-up is included; the floor is a bare Qt window of the main"
+echo "    menu's size with one captioned button, the empty window has no button;"
+echo "    peak KiB is the whole Wine process's resident memory, Wine's DLLs included)"
+"$startwatch" -v -n "$rounds" -l "$wine" kestrune="$build/kestrune.exe" \
+  floor="$build/bench/kestrune_floor.exe" empty="$build/bench/kestrune_empty.exe" ||
+  echo "   (start-up measurement incomplete)"
+echo "load afterwards $(cut -d' ' -f1-3 /proc/loadavg)"
