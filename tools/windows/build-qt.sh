@@ -10,7 +10,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 cache=${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}
-jobs=${QT_JOBS:-10}
+jobs=${QT_JOBS:-$(nproc)}
 version=6.4.2
 prefix=$cache/qt-$version-mingw64
 mkdir -p "$cache"
