@@ -129,8 +129,11 @@ set(CPACK_NSIS_URL_INFO_ABOUT "https://kestrune.example/")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MODIFY_PATH OFF)
 # CPack's uninstaller removes the install folder's key but leaves the
-# publisher's key above it, empty.
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "DeleteRegKey /ifempty SHCTX \"Software\\${KESTRUNE_VENDOR}\"")
+# publisher's key above it, empty. Its extra commands come first, so they
+# remove both (the Start-menu folder is read from the install folder's key
+# only after CPack's own commands have removed it: nothing relies on it).
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+  "DeleteRegKey SHCTX \"Software\\${KESTRUNE_VENDOR}\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\"\n  DeleteRegKey /ifempty SHCTX \"Software\\${KESTRUNE_VENDOR}\"")
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # A 64-bit installer for a 64-bit program: it runs where the program runs,
 # and sees the 64-bit registry and Program Files without redirection.

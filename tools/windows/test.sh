@@ -74,8 +74,11 @@ pids+=($!)
 # start on the windows platform with the program's own defaults.
 for v in $(env | sed -n 's/^\(WINEQT_[A-Za-z0-9_]*\)=.*/\1/p'); do unset "$v"; done
 export WINEPREFIX=$build/wine WINEDEBUG=-all WINEARCH=win64
-# No Mono or Gecko prompts for a prefix that needs neither.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko prompts for a prefix that needs neither, and no menu
+# entries, icons or file types for this machine's desktop: Wine's menu
+# builder would copy the installer's Start-menu entries into the user's home
+# and leave them there after the uninstall.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 rm -rf "$WINEPREFIX"
 "$wine" wineboot -i >"$out/wineboot.log" 2>&1 || fail "wineboot (see $out/wineboot.log)"
 "$wineserver" -w
@@ -263,6 +266,9 @@ diff "$out/before.files" "$out/after.files" >"$out/left.files" ||
     { cat "$out/left.files"; fail "the uninstall left files behind, or took some away"; }
 diff "$out/before.registry" "$out/after.registry" >"$out/left.registry" ||
     { cat "$out/left.registry"; fail "the uninstall left registry keys behind"; }
+left=$(find "${XDG_DATA_HOME:-$HOME/.local/share}" "${XDG_CONFIG_HOME:-$HOME/.config}" -ipath '*kestrune*' \
+        -newer "$out/before.files" 2>/dev/null | grep -i wine || true)
+[ -z "$left" ] || fail "Wine put Kestrune's menu entries into this machine's desktop: $left"
 echo "uninstalled: no file and no registry key of Kestrune left"
 
 echo "windows-test: $(( $(date +%s) - started )) s"
