@@ -20,7 +20,7 @@
 #  5. the uninstaller, silently: nothing of Kestrune is left, on disk or in
 #     the registry.
 #
-# KESTRUNE_WINDOWS_DISPLAY picks the X display (default :61).
+# KESTRUNE_WINDOWS_DISPLAY picks the X display (default: a free one).
 # KESTRUNE_WINDOWS_SHOTS=DIR also saves screenshots of the main menu, the
 # Armour window and the About window there.
 # The random walk takes KESTRUNE_WINDOWS_WALK_ACTIONS actions (default 2000)
@@ -30,7 +30,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build-windows}" && pwd)
-display=${KESTRUNE_WINDOWS_DISPLAY:-:61}
+display=${KESTRUNE_WINDOWS_DISPLAY:-}
 shots=${KESTRUNE_WINDOWS_SHOTS:-}
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
@@ -59,9 +59,19 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
+if [ -n "$display" ]; then
+    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+    pids+=($!)
+else
+    # Xvfb takes a free display and writes its number to the pipe.
+    exec 3>"$out/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+    pids+=($!)
+    exec 3>&-
+    for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
+    display=:$(head -n1 "$out/display")
+fi
 export DISPLAY=$display
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-pids+=($!)
 i=0
 until xdpyinfo >/dev/null 2>&1; do
     i=$((i + 1)); [ $i -le 50 ] || fail "Xvfb did not start on $display (is it taken?)"; sleep 0.1
@@ -222,8 +232,8 @@ for text in i_leather_tunic 0x13d3 "leather tunic" 15 6 0483 40 Armour Leather "
 done
 shot armour
 press "$armour" 0 4320 1095 375
-display=$(window Display)
-press "$display" 0 0 3855 4215
+shown=$(window Display)
+press "$shown" 0 0 3855 4215
 xdotool key ctrl+a ctrl+c
 sleep 0.5
 "$wine" "$(winpath "$build/kestrune_clipboardbytes.exe")" "$(winpath "$out/clipboard.bin")" ||
@@ -237,7 +247,7 @@ cmp "$out/expected.bin" "$out/clipboard.bin" || {
 }
 echo "clipboard: the Armour script, $(wc -c <"$out/clipboard.bin") bytes, lines joined by CR LF"
 # Make Another Script leads back to the main menu; the About window, then Exit.
-press "$display" 0 4320 1935 495
+press "$shown" 0 4320 1935 495
 menu=$(window "Kestrune v0.2")
 press "$menu" 0 1200 1095 615
 window Info >/dev/null
