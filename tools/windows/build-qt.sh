@@ -5,7 +5,10 @@
 # Later runs and fresh clones on the same machine find it there and skip the
 # build. The tools (moc, rcc, uic) are the host's own Qt 6.4.2.
 #   tools/windows/build-qt.sh            prints the Qt prefix on its last line
+# Everything else it prints, the build's progress included, goes to standard
+# error, so that a caller that keeps the prefix still shows the build.
 set -euo pipefail
+exec 3>&1 1>&2
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -38,7 +41,7 @@ exec 9>"$cache/.qt.lock"
 flock 9
 if [ -f "$prefix/.kestrune-built" ] && [ "$(cat "$prefix/.kestrune-built")" = "$key" ]; then
     echo "Qt for Windows is in the cache: $prefix"
-    echo "$prefix"
+    echo "$prefix" >&3
     exit 0
 fi
 
@@ -74,4 +77,4 @@ end=$(date +%s)
 echo "Qt for Windows built in $((end - start)) s"
 echo "$((end - start))" >"$prefix/.kestrune-build-seconds"
 cd "$cache" && rm -rf "$cache/qtbase-build"
-echo "$prefix"
+echo "$prefix" >&3
