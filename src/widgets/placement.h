@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "script/rows.h"
+#include "widgets/strings.h"
 
 class QLabel;
 
@@ -62,7 +63,7 @@ void chainTabOrder(const QList<QWidget *> &order);
 template<typename T = QWidget>
 T *child(const QWidget *parent, std::string_view name)
 {
-    const QString objectName = QString::fromLatin1(name.data(), qsizetype(name.size()));
+    const QString objectName = qstr(name);
     T *found = parent->findChild<T *>(objectName);
     Q_ASSERT_X(found, "child", qPrintable(objectName));
     return found;

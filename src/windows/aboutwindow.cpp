@@ -116,7 +116,6 @@ QPixmap aboutPicture()
 AboutWindow::AboutWindow(WindowRegistry &owner)
     : ManagedWindow(WindowId::About, owner, aboutWindowFlags())
     , frame(new QFrame(this))
-    , picture(new PictureBox(frame))
 {
     setFixedSize(size());
 
@@ -124,21 +123,22 @@ AboutWindow::AboutWindow(WindowRegistry &owner)
     frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     frame->setGeometry(twipsRect(150, 0, 7080, 4515));
 
+    auto *picture = new PictureBox(frame);
     picture->setObjectName(QStringLiteral("Picture1"));
     picture->setGeometry(twipsRect(120, 240, 4575, 4215));
     picture->setPicture(aboutPicture());
 
     // Positions inside the frame.
-    titleLabel = addLabel(frame, {"lblProductName", 4920, 360, 1965, 765}, QString::fromUtf8(version::title));
+    QLabel *titleLabel = addLabel(frame, {"lblProductName", 4920, 360, 1965, 765}, QString::fromUtf8(version::title));
     titleLabel->setFont(arial(32.25, true));
     titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     titleLabel->setWordWrap(true);
 
-    platformLabel = addLabel(frame, {"lblPlatform", 4920, 1080, 1815, 360}, QStringLiteral("Platform Brelvor"));
+    QLabel *platformLabel = addLabel(frame, {"lblPlatform", 4920, 1080, 1815, 360}, QStringLiteral("Platform Brelvor"));
     platformLabel->setFont(arial(15.75, true));
     platformLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    versionLabel = addLabel(frame, {"lblVersion", 5160, 1680, 1275, 285},
+    QLabel *versionLabel = addLabel(frame, {"lblVersion", 5160, 1680, 1275, 285},
                             QStringLiteral("Version %1").arg(QString::fromLatin1(version::text)));
     versionLabel->setFont(arial(12, true));
     versionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -7,8 +7,6 @@ class QLabel;
 
 namespace kestrune {
 
-class PictureBox;
-
 // The About window ("Info"): a fixed dialog with no title-bar controls,
 // centred on the screen. Any key that types a character, or a click on its
 // frame or on "Click to Close", discards it.
@@ -23,11 +21,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The two controls a click closes the window on.
     QFrame *frame;
-    PictureBox *picture;
-    QLabel *titleLabel;
-    QLabel *platformLabel;
-    QLabel *versionLabel;
     QLabel *closeLabel;
 };
 
