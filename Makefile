@@ -78,7 +78,7 @@ walk-long:
 # (Xvfb), strace for the start-up file check, XCB's DAMAGE headers for the
 # stopwatch. Figures are printed; no time fails the run.
 BENCH_BUILD    ?= build-bench
-BENCH_PACKAGES := xvfb x11-utils strace pkg-config libxcb1-dev libxcb-damage0-dev
+BENCH_PACKAGES := xvfb strace pkg-config libxcb1-dev libxcb-damage0-dev
 
 bench:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(BENCH_PACKAGES)"

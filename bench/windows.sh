@@ -47,16 +47,12 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
+. "$root/tools/xserver.sh"
+start_xvfb "$work" "$display" || exit 1
+pids+=("$xvfb_pid")
 export DISPLAY=$display
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xdpyinfo >/dev/null 2>&1 && break
-  kill -0 "${pids[0]}" 2>/dev/null || { echo "Xvfb $display did not start:"; cat "$work/xvfb.log"; exit 1; }
-  sleep 0.1
-done
-XDG_CONFIG_HOME=$work openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
+start_openbox "$work"
+pids+=("$openbox_pid")
 
 # The programs get nothing of this shell's Qt settings (Wine hands WINEQT_*
 # to a Windows program as QT_*), so each starts as a user's would.

@@ -19,7 +19,6 @@ app_id=$(sed -n 's/^set(KESTRUNE_APP_ID "\(.*\)")$/\1/p' CMakeLists.txt)
 sudo=""
 [ "$(id -u)" = 0 ] || sudo=sudo
 
-
 set -- "$build"/kestrune_*.deb
 { [ $# = 1 ] && [ -f "$1" ]; } || fail "expected one kestrune_*.deb in $build (run make package)"
 deb=$(realpath "$1")
@@ -30,9 +29,11 @@ fi
 installed=no
 xvfb=""
 program=""
+scratch=$(mktemp -d)
 cleanup() {
   [ -z "$program" ] || kill "$program" 2>/dev/null || true
   [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+  rm -rf "$scratch"
   if [ "$installed" = yes ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get remove --purge -y kestrune >/dev/null 2>&1 || true
   fi
@@ -52,12 +53,9 @@ desktop-file-validate "/usr/share/applications/$app_id.desktop"
 cmake -DPROGRAM=/usr/bin/kestrune -P cmake/CheckHardening.cmake
 
 echo "== /usr/bin/kestrune under Xvfb $display"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-i=0
-until xdpyinfo -display "$display" >/dev/null 2>&1; do
-  i=$((i + 1)); [ $i -le 50 ] || fail "Xvfb did not start on $display"; sleep 0.1
-done
+. tools/xserver.sh
+start_xvfb "$scratch" "$display" || fail "Xvfb did not start on $display"
+xvfb=$xvfb_pid
 # The installed program as a desktop starts it: no test platform, no build paths.
 env -u QT_QPA_PLATFORM -u LD_LIBRARY_PATH DISPLAY="$display" /usr/bin/kestrune &
 program=$!

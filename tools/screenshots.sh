@@ -8,7 +8,7 @@
 #
 # Rerun it whenever a window changes, and commit the pictures it makes.
 # KESTRUNE_SHOTS_DISPLAY picks the X display (default :116). Needs xvfb,
-# xdotool, x11-utils, imagemagick (import) and openbox.
+# xdotool, imagemagick (import) and openbox.
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -26,16 +26,12 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids="$!"
-i=0
-until xdpyinfo >/dev/null 2>&1; do
-  i=$((i + 1)); [ $i -le 50 ] || { echo "screenshots: Xvfb did not start on $DISPLAY" >&2; exit 1; }
-  sleep 0.1
-done
+. tools/xserver.sh
+start_xvfb "$scratch" "$DISPLAY" || exit 1
+pids="$xvfb_pid"
 # openbox with its stock configuration, whatever the user's own says.
-XDG_CONFIG_HOME="$scratch" openbox --sm-disable >/dev/null 2>&1 &
-pids="$pids $!"
+start_openbox "$scratch"
+pids="$pids $openbox_pid"
 sleep 1
 
 # The program as it runs on a desktop: no test platform.

@@ -26,17 +26,12 @@ mkdir -p "$work/home" "$work/runtime" && chmod 700 "$work/runtime"
 
 platform=offscreen display=
 if command -v Xvfb >/dev/null; then
-  # Xvfb picks a free display number and writes it to the pipe.
-  exec 3> "$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  if [ -s "$work/display" ]; then
-    display=:$(head -n1 "$work/display")
+  . "$(dirname "$0")/../../tools/xserver.sh"
+  if start_xvfb "$work"; then
+    display=$xvfb_display
     platform=xcb
   else
-    echo "trace: Xvfb did not start, using the offscreen platform"; cat "$work/xvfb.log"
+    echo "trace: Xvfb did not start, using the offscreen platform"
   fi
 fi
 echo "trace: platform $platform ${display:+on display $display}"

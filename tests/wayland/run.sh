@@ -48,23 +48,12 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# Xvfb on the display asked for, or on a free one it writes to the pipe.
-if [ -n "${KESTRUNE_WAYLAND_X_DISPLAY:-}" ]; then
-  display=$KESTRUNE_WAYLAND_X_DISPLAY
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-else
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  display=:$(head -n1 "$work/display" 2>/dev/null)
+# Xvfb on the display asked for, or on a free one.
+. "$(dirname "$0")/../../tools/xserver.sh"
+if ! start_xvfb "$work" "${KESTRUNE_WAYLAND_X_DISPLAY:-}"; then
+  echo "wayland: Xvfb did not start"; exit 1
 fi
-if ! kill -0 "$xvfb_pid" 2>/dev/null || [ "$display" = ":" ]; then
-  echo "wayland: Xvfb did not start:"; cat "$work/xvfb.log"; exit 1
-fi
+display=$xvfb_display
 
 # weston in one 1024 x 768 window of that display, drawn in software, never
 # idle, without the user's weston.ini.

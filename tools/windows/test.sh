@@ -59,25 +59,13 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-if [ -n "$display" ]; then
-    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-    pids+=($!)
-else
-    # Xvfb takes a free display and writes its number to the pipe.
-    exec 3>"$out/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-    pids+=($!)
-    exec 3>&-
-    for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
-    display=:$(head -n1 "$out/display")
-fi
+. "$root/tools/xserver.sh"
+start_xvfb "$out" "$display" || fail "Xvfb did not start${display:+ on $display (is it taken?)}"
+pids+=("$xvfb_pid")
+display=$xvfb_display
 export DISPLAY=$display
-i=0
-until xdpyinfo >/dev/null 2>&1; do
-    i=$((i + 1)); [ $i -le 50 ] || fail "Xvfb did not start on $display (is it taken?)"; sleep 0.1
-done
-XDG_CONFIG_HOME=$out openbox --sm-disable >"$out/openbox.log" 2>&1 &
-pids+=($!)
+start_openbox "$out"
+pids+=("$openbox_pid")
 
 # Wine gets nothing of this shell's Qt settings: QT_* variables reach a
 # Windows program only as WINEQT_*, and none is set here, so the programs

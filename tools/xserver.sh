@@ -1,0 +1,47 @@
+# An X server of a script's own, and a window manager on it. Sourced by the
+# scripts that show windows: tests, screenshots, benchmarks, package checks.
+#
+#   start_xvfb DIR [DISPLAY]
+#     Starts Xvfb (1280 x 1024, 24 bits, no TCP) on DISPLAY, or on a free
+#     display of its own choosing when none is named, logging to
+#     DIR/xvfb.log. Returns once the server takes connections (Xvfb writes
+#     the display's number to -displayfd then), with xvfb_display (":N") and
+#     xvfb_pid set. If it does not start (a display named but taken among
+#     the reasons) it is ended and the call returns 1, its log on standard
+#     error.
+#
+#   start_openbox DIR
+#     Starts openbox on $DISPLAY with its stock configuration (DIR stands in
+#     for the user's configuration folder), logging to DIR/openbox.log, and
+#     sets openbox_pid. Without a window manager there are no title bars, and
+#     under Wine every hide waits for a time-out.
+#
+# The caller ends both (kill the pids) on its way out.
+
+start_xvfb() {
+    local dir=$1 want=${2:-}
+    local number=$dir/xvfb.display
+    : >"$number"
+    # shellcheck disable=SC2086 # no display named: no argument
+    Xvfb $want -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number" >"$dir/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    local _
+    for _ in $(seq 200); do
+        [ -s "$number" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ ! -s "$number" ]; then
+        kill "$xvfb_pid" 2>/dev/null
+        echo "Xvfb did not start${want:+ on $want}:" >&2
+        cat "$dir/xvfb.log" >&2
+        return 1
+    fi
+    xvfb_display=:$(head -n 1 "$number")
+}
+
+start_openbox() {
+    local dir=$1
+    XDG_CONFIG_HOME=$dir openbox --sm-disable >"$dir/openbox.log" 2>&1 &
+    openbox_pid=$!
+}
