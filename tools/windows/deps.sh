@@ -19,7 +19,6 @@ has_deb_src() {
     grep -Eqs '^[[:space:]]*Types:.*deb-src' /etc/apt/sources.list.d/*.sources ||
         grep -Eqs '^[[:space:]]*deb-src[[:space:]]' /etc/apt/sources.list /etc/apt/sources.list.d/*.list
 }
-updated=
 if ! has_deb_src; then
     echo "Adding deb-src entries for the Debian archive"
     tmp=$(mktemp)
@@ -40,15 +39,6 @@ if ! has_deb_src; then
     fi
     rm -f "$tmp"
     $SUDO "${APT[@]}" update
-    updated=1
 fi
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    [ -n "$updated" ] || $SUDO "${APT[@]}" update
-    DEBIAN_FRONTEND=noninteractive $SUDO "${APT[@]}" install -y --no-install-recommends "${missing[@]}"
-fi
+"$(dirname "$0")/../deps.sh" "${PACKAGES[@]}"
