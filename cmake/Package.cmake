@@ -3,8 +3,8 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kestrune)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "Kestrune developers")
-set(CPACK_PACKAGE_CONTACT "Kestrune developers <ask@kestrune.example>")
+set(CPACK_PACKAGE_VENDOR ${KESTRUNE_VENDOR})
+set(CPACK_PACKAGE_CONTACT "${KESTRUNE_VENDOR} <ask@kestrune.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "write script definitions for a role-playing game server")
 # Wrapped by hand: dpkg shows the lines as they stand.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION

@@ -6,7 +6,6 @@
 #   platforms/qwindows.dll  imageformats/qjpeg.dll  qt.conf  LICENSE.txt
 enable_language(RC)
 
-set(KESTRUNE_VENDOR "Kestrune developers")
 set(KESTRUNE_SUMMARY "Write script definitions for a role-playing game server")
 
 # The tools the build runs: made here when building on Windows itself,
