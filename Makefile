@@ -133,7 +133,7 @@ bench-windows: windows-deps
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(BENCH_PACKAGES)"
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DKESTRUNE_BENCH=ON -DBUILD_TESTING=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target startwatch
-	@qt=$$(tools/windows/build-qt.sh | tail -1) && \
+	@qt=$$(tools/windows/build-qt.sh | tail -1); [ -d "$$qt" ] || exit 1; \
 	  [ -f $(BENCH_WINDOWS_BUILD)/CMakeCache.txt ] || \
 	  cmake -S . -B $(BENCH_WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
 	    -DCMAKE_BUILD_TYPE=Release -DKESTRUNE_BENCH=ON -DBUILD_TESTING=OFF
