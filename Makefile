@@ -85,7 +85,9 @@ clean:
 # The Debian package: CPack's DEB generator in the build folder, then
 # lintian, which fails on errors only. package-test installs the package
 # into this machine with apt, starts it under Xvfb and removes it again, so
-# it is not part of make test.
+# it is not part of make test. cpack makes the package's folders with the
+# caller's umask (under 077 the package would carry drwx------ folders), so
+# it runs under 022.
 PACKAGE_PACKAGES := dpkg-dev file lintian
 XVFB_PACKAGES    := xvfb xdotool x11-utils
 
@@ -94,7 +96,7 @@ XVFB_PACKAGES    := xvfb xdotool x11-utils
 package: build
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGE_PACKAGES)"
 	rm -f $(BUILD)/kestrune_*.deb
-	cd $(BUILD) && cpack -G DEB
+	cd $(BUILD) && umask 022 && cpack -G DEB
 	lintian --fail-on error $(BUILD)/kestrune_*.deb
 
 package-test: package

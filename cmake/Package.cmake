@@ -28,4 +28,15 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
+# Every member of the package, and the package's own archives, carry the
+# commit's time (cmake/Reproducible.cmake) rather than the build's: CPack
+# reads SOURCE_DATE_EPOCH, which this file, read by cpack itself, sets when
+# the caller has not.
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/CPackProject.cmake CONTENT [[
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(ENV{SOURCE_DATE_EPOCH} @KESTRUNE_SOURCE_DATE@)
+endif()
+]] @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/generated/CPackProject.cmake)
+
 include(CPack)

@@ -84,14 +84,9 @@ if(EXISTS /usr/share/doc/fonts-liberation2/copyright)
   install(FILES /usr/share/doc/fonts-liberation2/copyright DESTINATION . RENAME LiberationSans-LICENSE.txt)
 endif()
 # Nothing shipped keeps its symbols. Stripping writes a new time stamp into
-# each PE header; with SOURCE_DATE_EPOCH it is the last commit's time, so the
-# zip and the installer ship the same bytes, build after build.
-execute_process(COMMAND git log -1 --format=%ct
-  WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-  OUTPUT_VARIABLE KESTRUNE_SOURCE_DATE OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-if(NOT KESTRUNE_SOURCE_DATE MATCHES "^[0-9]+$")
-  set(KESTRUNE_SOURCE_DATE 0)
-endif()
+# each PE header; with SOURCE_DATE_EPOCH it is the last commit's time
+# (cmake/Reproducible.cmake), so the zip and the installer ship the same
+# bytes, build after build.
 if(CMAKE_STRIP)
   install(CODE "
     file(GLOB_RECURSE kestrune_binaries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.exe\")
