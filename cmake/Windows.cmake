@@ -1,7 +1,7 @@
 # Kestrune for Windows x86-64: a GUI program (no console window) with a
 # version resource and the program icon, Liberation Sans compiled in, and the
-# Qt and runtime DLLs it needs laid beside it. CPack makes a portable zip and
-# an NSIS installer of that tree:
+# Qt and runtime DLLs it needs laid beside it. tools/windows/build.sh packs a
+# portable zip and an NSIS installer of that tree:
 #   kestrune.exe  Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll  the MinGW runtime
 #   platforms/qwindows.dll  imageformats/qjpeg.dll  qt.conf  LICENSE.txt
 enable_language(RC)
@@ -97,17 +97,9 @@ if(CMAKE_STRIP)
 endif()
 
 # --- packages: the portable zip and the installer --------------------------
-# The zip is CPack's; the installer is the project's own NSIS script
-# (packaging/windows/kestrune.nsi), which tools/windows/build.sh runs over
-# the installed tree with the values below.
-set(CPACK_VERBATIM_VARIABLES ON)
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME kestrune)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR ${KESTRUNE_VENDOR})
-set(CPACK_PACKAGE_FILE_NAME kestrune-${PROJECT_VERSION}-windows-x64)
-include(CPack)
-
+# tools/windows/build.sh packs the installed tree into the zip itself, and
+# runs the project's own NSIS script (packaging/windows/kestrune.nsi) over
+# it with the values below.
 file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/installer.nsh CONTENT [[
 ; Made by CMake (cmake/Windows.cmake): what the installer script is told of
 ; this build.

@@ -5,6 +5,13 @@
 #   KESTRUNE_VERSION=X.Y.Z  builds that version instead of the project's
 #                           (the installer tests' later version)
 #   BUILD_TESTING=OFF       builds the program only, without the tests
+#   KESTRUNE_SIGN_PKCS12, KESTRUNE_SIGN_PASSWORD_FILE (and optionally
+#   KESTRUNE_SIGN_TIMESTAMP_URL)
+#                           sign kestrune.exe, the uninstaller and the
+#                           installer (tools/windows/sign.sh); unsigned
+#                           without them
+#   SOURCE_DATE_EPOCH       the time the packages carry (default: the last
+#                           commit's), as signing time too
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build-windows}
@@ -27,7 +34,31 @@ rm -f "$build"/kestrune-*-windows-x64*
 stage=$build/stage
 rm -rf "$stage"
 cmake --install "$build" --prefix "$stage" >/dev/null
-(cd "$build" && cpack -G ZIP)
+version=$(sed -n 's/^!define KESTRUNE_VERSION "\(.*\)"$/\1/p' "$build/generated/installer.nsh")
+[ -n "$version" ] || { echo "build.sh: no version in $build/generated/installer.nsh" >&2; exit 1; }
+
+# The same commit packs the same bytes: every packed file carries the
+# commit's time, and the signatures are made at that time.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)}
+find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+
+# Signed by the publisher's key when one is given: the program before it is
+# packed, then the uninstaller and the installer as makensis writes them.
+sign=()
+if [ -n "${KESTRUNE_SIGN_PKCS12:-}" ]; then
+    "$root/tools/windows/sign.sh" "$stage/kestrune.exe"
+    touch -d "@$SOURCE_DATE_EPOCH" "$stage/kestrune.exe"
+    sign=(-DKESTRUNE_SIGN=1 -DKESTRUNE_SIGN_TOOL="$root/tools/windows/sign.sh")
+fi
+
+# The zip: the tree in one folder, files only, in byte order of their
+# names, no owner or extra time fields, and DOS times (which are local
+# times) in UTC.
+name=kestrune-$version-windows-x64
+rm -rf "$build/zip" && mkdir -p "$build/zip"
+ln -s ../stage "$build/zip/$name"
+(cd "$build/zip" && find -L "$name" -type f | LC_ALL=C sort |
+    TZ=UTC0 zip -X -D -q -9 "$build/$name.zip" -@)
 
 # The installer: the project's NSIS script, told every file and folder of
 # the tree (parents first, and children first to remove them).
@@ -44,7 +75,7 @@ list() { (cd "$stage" && find . -mindepth 1 -type "$1" | sed 's|^\./||' | LC_ALL
     list d -r | sed 's|.*|  !insertmacro ${M} "${BASE}" "&"|'
     echo '!macroend'
 } >"$build/generated/files.nsh"
-makensis -V2 -INPUTCHARSET UTF8 \
+makensis -V2 -INPUTCHARSET UTF8 "${sign[@]}" \
     -DKESTRUNE_GENERATED="$build/generated" -DKESTRUNE_STAGE="$stage" \
     "$root/packaging/windows/kestrune.nsi"
 
