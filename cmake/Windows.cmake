@@ -10,6 +10,7 @@ enable_language(RC)
 # imported from cmake/HostTools.cmake when cross-compiling.
 if(NOT CMAKE_CROSSCOMPILING)
   add_executable(kestrune_makeico resources/windows/makeico.cpp)
+  add_executable(kestrune_pefinish resources/windows/pefinish.cpp)
 endif()
 
 # The program icon: the PNGs the title bar, Explorer and the Start menu use,
@@ -95,6 +96,11 @@ if(CMAKE_STRIP)
                               \"${CMAKE_STRIP}\" --strip-unneeded \"\${binary}\" COMMAND_ERROR_IS_FATAL ANY)
     endforeach()")
 endif()
+# The program, padded and checksummed as a signature expects it, so that a
+# signed build is this one plus its signature (tools/windows/sign.sh).
+install(CODE "
+  execute_process(COMMAND \"$<TARGET_FILE:kestrune_pefinish>\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/kestrune.exe\"
+                  COMMAND_ERROR_IS_FATAL ANY)")
 
 # --- packages: the portable zip and the installer --------------------------
 # tools/windows/build.sh packs the installed tree into the zip itself, and
