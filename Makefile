@@ -13,6 +13,12 @@
 # make windows       Kestrune for Windows x86-64: the zip and the installer
 #                    (build-windows/), Qt for Windows built once into a cache
 # make windows-test  that build's tests and packages under Wine
+# make release       from a clean checkout, everything a release publishes
+#                    into dist/: the source archive, the Debian package, the
+#                    Windows zip and installer, BUILDINFO, SHA256SUMS (signed
+#                    when the keys are named: tools/release.sh)
+# make release-check two releases from two fresh clones, byte for byte the
+#                    same, then a signed one checked (tools/release-check.sh)
 BUILD    ?= build
 JOBS     ?= $(shell nproc)
 PACKAGES := cmake make g++ qt6-base-dev libgl-dev fonts-liberation2 \
@@ -141,3 +147,19 @@ bench-windows: windows-deps
 	    -DCMAKE_BUILD_TYPE=Release -DKESTRUNE_BENCH=ON -DBUILD_TESTING=OFF
 	cmake --build $(BENCH_WINDOWS_BUILD) --parallel $(WINDOWS_JOBS) --target kestrune kestrune_floor kestrune_empty
 	bench/windows.sh $(BENCH_WINDOWS_BUILD) $(BENCH_BUILD)/bench/startwatch
+
+# Releases: tools/release.sh builds in build-release/ and
+# build-release-windows/, and fills dist/; tools/release-check.sh works in
+# build-release-check/.
+RELEASE_PACKAGES := $(PACKAGES) $(PACKAGE_PACKAGES) git gzip osslsigncode gnupg
+RELEASE_CHECK_PACKAGES := $(RELEASE_PACKAGES) openssl unzip xvfb openbox xdotool
+
+.PHONY: release release-check
+
+release: windows-deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(RELEASE_PACKAGES)"
+	JOBS=$(WINDOWS_JOBS) tools/release.sh
+
+release-check: windows-deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(RELEASE_CHECK_PACKAGES)"
+	JOBS=$(WINDOWS_JOBS) tools/release-check.sh

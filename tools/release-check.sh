@@ -1,0 +1,209 @@
+#!/usr/bin/env bash
+# make release-check: the release is the same bytes from any clone, and a
+# signed release verifies.
+#
+#  1. Two fresh clones of the checked-out commit, in folders of different
+#     depth and name, each run make release (unsigned) with a different
+#     umask, locale and time zone, minutes apart: every file in their dist/
+#     must be the same bytes.
+#  2. A throwaway code-signing CA and certificate (openssl) and a throwaway
+#     OpenPGP key (gpg, in a home of its own), made here and thrown away
+#     after; both clones run make release again, signed:
+#     - the two signed dist/ are the same bytes (SHA256SUMS.asc apart: an
+#       OpenPGP signature carries the time it was made);
+#     - osslsigncode verify passes, against the throwaway CA, for
+#       kestrune.exe, the installer and the uninstaller it installs;
+#     - the signed kestrune.exe without its signature is the unsigned one,
+#       byte for byte; the source archive, the Debian package and every
+#       other file of the zip are those of the unsigned release;
+#     - gpg --verify passes for SHA256SUMS.asc, and sha256sum -c for every
+#       file;
+#     - under Wine, the signed installer installs silently, the installed
+#       program starts (its main menu appears) and ends by its Exit button,
+#       and the uninstaller removes it silently.
+#
+#   tools/release-check.sh [WORK_DIR]     (default: build-release-check/)
+#
+# JOBS sets the builds' parallel jobs. Qt for Windows comes from its cache,
+# as for make windows. KESTRUNE_WINDOWS_DISPLAY picks the X display for the
+# Wine part (default: a free one).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=${1:-$root/build-release-check}
+jobs=${JOBS:-6}
+fail() { echo "release-check: FAILED: $*" >&2; exit 1; }
+step() { echo "== release-check: $* ($(( $(date +%s) - started )) s)"; }
+started=$(date +%s)
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+pids=()
+program=
+cleanup() {
+    [ -z "$program" ] || kill "$program" 2>/dev/null || true
+    WINEPREFIX=$work/wine "$wineserver" -k 2>/dev/null || true
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    [ -z "${GNUPGHOME:-}" ] || gpgconf --kill gpg-agent 2>/dev/null || true
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+commit=$(git -C "$root" rev-parse HEAD)
+[ -z "$(git -C "$root" status --porcelain --untracked-files=normal)" ] ||
+    echo "release-check: the checkout has uncommitted changes; the check is of $commit as committed" >&2
+rm -rf "$work"
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+
+one=$work/one/kestrune
+two=$work/2/a-deeper/folder/kestrune-second
+for dir in "$one" "$two"; do
+    git clone -q --no-hardlinks "$root" "$dir"
+    git -C "$dir" checkout -q --detach "$commit" 2>/dev/null ||
+        { git -C "$dir" fetch -q origin "$commit" && git -C "$dir" checkout -q --detach "$commit"; }
+done
+
+# release DIR UMASK LOCALE TZ NAME [VAR=VALUE...]: make release in a clone,
+# its dist/ kept as $work/NAME, its output in $work/NAME.log.
+release() {
+    local dir=$1 mask=$2 locale=$3 zone=$4 name=$5
+    shift 5
+    step "make release in ${dir#"$work"/} (umask $mask, LC_ALL=$locale, TZ=$zone${*:+, signed})"
+    (cd "$dir" && umask "$mask" && env LC_ALL="$locale" TZ="$zone" "$@" JOBS="$jobs" \
+        tools/release.sh >"$work/$name.log" 2>&1) ||
+        { tail -30 "$work/$name.log"; fail "make release in $dir (log: $work/$name.log)"; }
+    rm -rf "${work:?}/$name"
+    cp -a "$dir/dist" "$work/$name"
+}
+
+# same A B: the two folders hold the same files, byte for byte.
+same() {
+    local a=$work/$1 b=$work/$2 f
+    diff <(cd "$a" && find . -type f | LC_ALL=C sort) <(cd "$b" && find . -type f | LC_ALL=C sort) ||
+        fail "$1 and $2 hold different files"
+    while read -r f; do
+        [ "${3:-}" = "${f#./}" ] && continue
+        cmp -s "$a/$f" "$b/$f" || fail "${f#./} differs between $1 and $2 (diffoscope $a/$f $b/$f shows where)"
+    done < <(cd "$a" && find . -type f | LC_ALL=C sort)
+}
+
+# --- 1. two unsigned releases --------------------------------------------------
+release "$one" 022 C.UTF-8 UTC unsigned-one
+release "$two" 077 POSIX Pacific/Chatham unsigned-two
+same unsigned-one unsigned-two
+step "unsigned: both clones made the same $(find "$work/unsigned-one" -type f | wc -l) files"
+(cd "$work/unsigned-one" && sha256sum -c --quiet SHA256SUMS) || fail "sha256sum -c of the unsigned release"
+
+# --- 2. the throwaway keys ---------------------------------------------------
+keys=$work/keys
+mkdir -p "$keys"
+(
+    cd "$keys"
+    openssl req -x509 -newkey rsa:3072 -nodes -keyout ca.key -out ca.crt -days 30 \
+        -subj "/CN=Kestrune release-check CA" \
+        -addext basicConstraints=critical,CA:true -addext keyUsage=critical,keyCertSign,cRLSign
+    openssl req -newkey rsa:3072 -nodes -keyout signer.key -out signer.csr -subj "/CN=Kestrune release-check signer"
+    printf '%s\n' basicConstraints=CA:FALSE keyUsage=critical,digitalSignature extendedKeyUsage=codeSigning >signer.ext
+    openssl x509 -req -in signer.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 30 \
+        -extfile signer.ext -out signer.crt
+    openssl rand -hex 16 >password
+    openssl pkcs12 -export -inkey signer.key -in signer.crt -certfile ca.crt \
+        -passout file:password -out signer.p12
+) >"$keys/openssl.log" 2>&1 || { cat "$keys/openssl.log"; fail "openssl could not make the throwaway certificate"; }
+export GNUPGHOME=$keys/gnupg
+mkdir -m 700 "$GNUPGHOME"
+gpg --batch --quiet --pinentry-mode loopback --passphrase '' --quick-generate-key "Kestrune release-check <release-check@kestrune.invalid>" \
+    ed25519 sign 1d 2>"$keys/gpg.log" || { cat "$keys/gpg.log"; fail "gpg could not make the throwaway key"; }
+fingerprint=$(gpg --batch --with-colons --list-keys | awk -F: '$1 == "fpr" { print $10; exit }')
+[ -n "$fingerprint" ] || fail "no throwaway OpenPGP key"
+signing=(KESTRUNE_SIGN_PKCS12="$keys/signer.p12" KESTRUNE_SIGN_PASSWORD_FILE="$keys/password"
+         KESTRUNE_GPG_KEY="$fingerprint" GNUPGHOME="$GNUPGHOME")
+
+# --- 3. two signed releases ----------------------------------------------------
+release "$one" 022 C.UTF-8 UTC signed-one "${signing[@]}"
+release "$two" 077 POSIX Pacific/Chatham signed-two "${signing[@]}"
+same signed-one signed-two SHA256SUMS.asc
+step "signed: both clones made the same files, SHA256SUMS.asc apart"
+
+signed=$work/signed-one
+unsigned=$work/unsigned-one
+version=$(sed -n 's/^Kestrune //p;q' "$signed/BUILDINFO")
+name=kestrune-$version-windows-x64
+for f in "kestrune-$version.tar.gz" "kestrune_${version}_amd64.deb"; do
+    cmp -s "$signed/$f" "$unsigned/$f" || fail "$f differs between the signed and the unsigned release"
+done
+(cd "$signed" && gpg --batch --verify SHA256SUMS.asc SHA256SUMS) >"$work/gpg-verify.log" 2>&1 ||
+    { cat "$work/gpg-verify.log"; fail "gpg --verify SHA256SUMS.asc"; }
+(cd "$signed" && sha256sum -c SHA256SUMS) >"$work/sha256sum.log" 2>&1 ||
+    { cat "$work/sha256sum.log"; fail "sha256sum -c SHA256SUMS"; }
+step "gpg --verify SHA256SUMS.asc: good signature; sha256sum -c: $(grep -c ': OK$' "$work/sha256sum.log") files OK"
+
+verify() {
+    osslsigncode verify -CAfile "$keys/ca.crt" -in "$1" >"$work/verify-$2.log" 2>&1 ||
+        { cat "$work/verify-$2.log"; fail "osslsigncode verify of $2"; }
+    grep -q 'Signature verification: ok' "$work/verify-$2.log" || fail "osslsigncode verify of $2: no good signature"
+    echo "osslsigncode verify: $2 signed by $(sed -n 's/^[[:space:]]*Subject: //p' "$work/verify-$2.log" | head -1), ok"
+}
+mkdir -p "$work/zip-signed" "$work/zip-unsigned"
+unzip -q "$signed/$name.zip" -d "$work/zip-signed"
+unzip -q "$unsigned/$name.zip" -d "$work/zip-unsigned"
+verify "$work/zip-signed/$name/kestrune.exe" kestrune.exe
+verify "$signed/$name-setup.exe" "$name-setup.exe"
+osslsigncode remove-signature -in "$work/zip-signed/$name/kestrune.exe" -out "$work/kestrune-unsigned.exe" >/dev/null
+cmp -s "$work/kestrune-unsigned.exe" "$work/zip-unsigned/$name/kestrune.exe" ||
+    fail "the signed kestrune.exe without its signature is not the unsigned one"
+same zip-signed zip-unsigned "$name/kestrune.exe"
+echo "kestrune.exe without its signature: the unsigned one's bytes; the zips differ by it alone"
+
+# --- 4. the signed installer under Wine ------------------------------------------
+step "the signed installer under Wine"
+[ -x "$wine" ] || wine=$(command -v wine64 || true)
+[ -x "$wine" ] || fail "no 64-bit Wine loader (apt-get install wine64)"
+out=$work/wine-run
+mkdir -p "$out"
+. "$root/tools/xserver.sh"
+start_xvfb "$out" "${KESTRUNE_WINDOWS_DISPLAY:-}" || fail "Xvfb did not start"
+pids+=("$xvfb_pid")
+export DISPLAY=$xvfb_display
+start_openbox "$out"
+pids+=("$openbox_pid")
+for v in $(env | sed -n 's/^\(WINEQT_[A-Za-z0-9_]*\)=.*/\1/p'); do unset "$v"; done
+export WINEPREFIX=$work/wine WINEDEBUG=-all WINEARCH=win64
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+"$wine" wineboot -i >"$out/wineboot.log" 2>&1 || fail "wineboot (see $out/wineboot.log)"
+"$wineserver" -w
+
+"$wine" "Z:${signed//\//\\}\\$name-setup.exe" /S || fail "the signed installer failed (exit $?)"
+"$wineserver" -w
+dir="$WINEPREFIX/drive_c/Program Files/Kestrune"
+[ -f "$dir/kestrune.exe" ] || fail "the signed installer put nothing under C:\\Program Files\\Kestrune"
+for f in $(cd "$work/zip-signed/$name" && find . -type f); do
+    cmp -s "$work/zip-signed/$name/$f" "$dir/$f" || fail "the installed $f is not the signed zip's"
+done
+verify "$dir/Uninstall.exe" Uninstall.exe
+echo "installed silently: $(find "$dir" -type f | wc -l) files, the signed zip's and the signed uninstaller"
+
+"$wine" 'C:\Program Files\Kestrune\kestrune.exe' >"$out/kestrune.log" 2>&1 &
+program=$!
+menu=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kestrune v0\.2$' | head -n 1) || true
+[ -n "$menu" ] || fail "the installed program showed no main menu"
+echo "the installed program started: its main menu is up"
+# Exit, the main menu's bottom right button (left 2160, top 1200, 1095 x 615
+# twips, 15 to the pixel).
+xdotool mousemove --window "$menu" $(((2160 + 1095 / 2) / 15)) $(((1200 + 615 / 2) / 15)) click 1
+timeout 20 tail --pid="$program" -f /dev/null || fail "Exit did not end the installed program"
+rc=0
+wait "$program" || rc=$?
+program=
+[ $rc = 0 ] || fail "the installed program ended with code $rc"
+
+"$wine" 'C:\Program Files\Kestrune\Uninstall.exe' /S || fail "the uninstaller failed (exit $?)"
+"$wineserver" -w
+[ ! -e "$dir" ] || { find "$dir"; fail "the uninstaller left C:\\Program Files\\Kestrune behind"; }
+! "$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrune' >/dev/null 2>&1 ||
+    fail "the uninstaller left its Add/Remove entry"
+echo "uninstalled silently: no folder and no Add/Remove entry left"
+
+step "done"
+echo "release-check: the release of $commit"
+(cd "$unsigned" && while read -r sum f; do printf '%10d  %s  %s\n' "$(stat -c %s "$f")" "$sum" "$f"; done <SHA256SUMS)
+echo "release-check: 4 passed, 0 failed"

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# make release: everything a release of the checked-out commit publishes,
+# into dist/:
+#   kestrune-V.tar.gz                    the source (git archive of the commit)
+#   kestrune_V_amd64.deb                 the Debian package (build-release/)
+#   kestrune-V-windows-x64.zip           the Windows zip and installer
+#   kestrune-V-windows-x64-setup.exe     (build-release-windows/)
+#   BUILDINFO                            the commit and the tools that made them
+#   SHA256SUMS                           the checksums of all of the above
+#   SHA256SUMS.asc                       its OpenPGP signature, when signed
+# Every file but SHA256SUMS.asc is the same bytes from any clone of the
+# commit: SOURCE_DATE_EPOCH is the commit's time, and the builds keep no
+# path, umask, locale or time of their own (make release-check shows it).
+#
+# Signed when the publisher names the keys, unsigned otherwise:
+#   KESTRUNE_SIGN_PKCS12, KESTRUNE_SIGN_PASSWORD_FILE, KESTRUNE_SIGN_TIMESTAMP_URL
+#       Authenticode for kestrune.exe, the uninstaller and the installer
+#       (tools/windows/sign.sh)
+#   KESTRUNE_GPG_KEY
+#       the OpenPGP key (an id or fingerprint gpg knows; GNUPGHOME as gpg
+#       reads it) that signs SHA256SUMS
+# JOBS sets the builds' parallel jobs (default 6).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+jobs=${JOBS:-6}
+fail() { echo "release: $*" >&2; exit 1; }
+
+# Only what is committed is released.
+changes=$(git status --porcelain --untracked-files=normal)
+[ -z "$changes" ] || fail "the checkout has uncommitted changes; commit or remove them first:
+$changes"
+commit=$(git rev-parse HEAD)
+export SOURCE_DATE_EPOCH
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct "$commit")
+started=$(date +%s)
+echo "== release of $commit ($(git log -1 --format=%cI "$commit"), SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
+
+# --- the Debian package ------------------------------------------------------
+# The program alone, stripped by CPack: the tests are make test's.
+linux=$root/build-release
+cmake -S "$root" -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$linux" -j "$jobs"
+rm -f "$linux"/kestrune_*.deb
+# cpack makes the package's folders with the caller's umask.
+(cd "$linux" && umask 022 && cpack -G DEB >/dev/null)
+deb=$(ls "$linux"/kestrune_*_amd64.deb)
+lintian --fail-on error "$deb"
+version=$(dpkg-deb -f "$deb" Version)
+
+# --- Windows -------------------------------------------------------------------
+# A configured tree is configured again, so that it takes this commit's time.
+windows=$root/build-release-windows
+[ ! -f "$windows/CMakeCache.txt" ] || cmake "$windows" >/dev/null
+BUILD_TESTING=OFF JOBS=$jobs tools/windows/build.sh "$windows"
+zip=$windows/kestrune-$version-windows-x64.zip
+installer=$windows/kestrune-$version-windows-x64-setup.exe
+[ -f "$zip" ] && [ -f "$installer" ] || fail "the Windows build made no $version packages"
+
+# --- dist/ -----------------------------------------------------------------------
+dist=$root/dist
+rm -rf "$dist"
+mkdir -p "$dist"
+source=kestrune-$version.tar.gz
+# The archive's members carry the commit's time and fixed modes whatever the
+# caller's git settings (tar.umask, line-end conversion); gzip stores no
+# name or time.
+GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1 \
+    git -c tar.umask=0022 -c core.autocrlf=false -c core.eol=lf \
+    archive --format=tar --prefix="kestrune-$version/" "$commit" | gzip -9n >"$dist/$source"
+cp "$deb" "$zip" "$installer" "$dist/"
+files=("$source" "$(basename "$deb")" "$(basename "$zip")" "$(basename "$installer")")
+
+tool() { dpkg-query -W -f='${Package} ${Version}\n' "$@" 2>/dev/null || true; }
+qt_key=$(cat "${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}/qt-6.4.2-mingw64/.kestrune-built" 2>/dev/null || echo unknown)
+{
+    echo "Kestrune $version"
+    echo "commit $commit"
+    echo "SOURCE_DATE_EPOCH $SOURCE_DATE_EPOCH"
+    echo
+    echo "$source: git archive --prefix=kestrune-$version/ of the commit, gzip -9n"
+    echo "$(basename "$deb"): make release's build-release/ (RelWithDebInfo, the program only), cpack -G DEB"
+    echo "$(basename "$zip"): tools/windows/build.sh, the installed tree of build-release-windows/ (Release)"
+    echo "$(basename "$installer"): makensis packaging/windows/kestrune.nsi over that tree"
+    echo "Qt for Windows: 6.4.2 from Debian's qt6-base source, tools/windows/build-qt.sh (configure key $qt_key)"
+    echo
+    echo "Built on Debian $(cat /etc/debian_version) with:"
+    tool cmake g++-12 qt6-base-dev qt6-base-dev-tools g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+        mingw-w64-x86-64-dev nsis zip gzip git dpkg-dev fonts-liberation2 | sed 's/^/  /'
+} >"$dist/BUILDINFO"
+files+=(BUILDINFO)
+
+(cd "$dist" && printf '%s\n' "${files[@]}" | LC_ALL=C sort | xargs sha256sum -- >SHA256SUMS)
+if [ -n "${KESTRUNE_GPG_KEY:-}" ]; then
+    gpg --batch --yes --local-user "$KESTRUNE_GPG_KEY" --armor --detach-sign \
+        --output "$dist/SHA256SUMS.asc" "$dist/SHA256SUMS"
+fi
+
+# --- where each file came from ------------------------------------------------
+echo "== dist/ of $commit, in $(( $(date +%s) - started )) s"
+signed=unsigned
+[ -z "${KESTRUNE_SIGN_PKCS12:-}" ] || signed="Authenticode-signed by $(basename "$KESTRUNE_SIGN_PKCS12")"
+(cd "$dist" && for f in "${files[@]}" SHA256SUMS; do
+    printf '%10d  %s  %s\n' "$(stat -c %s "$f")" "$(sha256sum "$f" | cut -c1-64)" "$f"
+done)
+echo "  $source: git archive of $commit"
+echo "  $(basename "$deb"): build-release/, lintian clean"
+echo "  $(basename "$zip"), $(basename "$installer"): build-release-windows/, $signed"
+if [ -f "$dist/SHA256SUMS.asc" ]; then
+    echo "  SHA256SUMS.asc: signed by OpenPGP key $KESTRUNE_GPG_KEY"
+else
+    echo "  SHA256SUMS: not signed (no KESTRUNE_GPG_KEY)"
+fi
