@@ -6,6 +6,8 @@
 #     depth and name, each run make release (unsigned) with a different
 #     umask, locale and time zone, minutes apart: every file in their dist/
 #     must be the same bytes.
+#     The source archive, unpacked where there is no git, builds the same
+#     Debian package.
 #  2. A throwaway code-signing CA and certificate (openssl) and a throwaway
 #     OpenPGP key (gpg, in a home of its own), made here and thrown away
 #     after; both clones run make release again, signed:
@@ -93,6 +95,20 @@ same unsigned-one unsigned-two
 step "unsigned: both clones made the same $(find "$work/unsigned-one" -type f | wc -l) files"
 (cd "$work/unsigned-one" && sha256sum -c --quiet SHA256SUMS) || fail "sha256sum -c of the unsigned release"
 
+# The published source gives the published Debian package: the archive
+# unpacked where no git history is, built as make release builds it.
+version=$(sed -n 's/^Kestrune //p;q' "$work/unsigned-one/BUILDINFO")
+step "the Debian package again, from kestrune-$version.tar.gz"
+mkdir -p "$work/from-source"
+tar -xzf "$work/unsigned-one/kestrune-$version.tar.gz" -C "$work/from-source"
+src=$work/from-source/kestrune-$version
+(cd "$src" && cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF &&
+    cmake --build build-release -j "$jobs" && cd build-release && umask 022 && cpack -G DEB) >"$work/from-source.log" 2>&1 ||
+    { tail -30 "$work/from-source.log"; fail "the source archive did not build (log: $work/from-source.log)"; }
+cmp -s "$src/build-release/kestrune_${version}_amd64.deb" "$work/unsigned-one/kestrune_${version}_amd64.deb" ||
+    fail "the source archive builds another kestrune_${version}_amd64.deb than the release's"
+echo "the source archive, without git, builds the release's kestrune_${version}_amd64.deb byte for byte"
+
 # --- 2. the throwaway keys ---------------------------------------------------
 keys=$work/keys
 mkdir -p "$keys"
@@ -113,7 +129,7 @@ export GNUPGHOME=$keys/gnupg
 mkdir -m 700 "$GNUPGHOME"
 gpg --batch --quiet --pinentry-mode loopback --passphrase '' --quick-generate-key "Kestrune release-check <release-check@kestrune.invalid>" \
     ed25519 sign 1d 2>"$keys/gpg.log" || { cat "$keys/gpg.log"; fail "gpg could not make the throwaway key"; }
-fingerprint=$(gpg --batch --with-colons --list-keys | awk -F: '$1 == "fpr" { print $10; exit }')
+fingerprint=$(gpg --batch --with-colons --list-keys 2>>"$keys/gpg.log" | awk -F: '$1 == "fpr" { print $10; exit }')
 [ -n "$fingerprint" ] || fail "no throwaway OpenPGP key"
 signing=(KESTRUNE_SIGN_PKCS12="$keys/signer.p12" KESTRUNE_SIGN_PASSWORD_FILE="$keys/password"
          KESTRUNE_GPG_KEY="$fingerprint" GNUPGHOME="$GNUPGHOME")
@@ -126,7 +142,6 @@ step "signed: both clones made the same files, SHA256SUMS.asc apart"
 
 signed=$work/signed-one
 unsigned=$work/unsigned-one
-version=$(sed -n 's/^Kestrune //p;q' "$signed/BUILDINFO")
 name=kestrune-$version-windows-x64
 for f in "kestrune-$version.tar.gz" "kestrune_${version}_amd64.deb"; do
     cmp -s "$signed/$f" "$unsigned/$f" || fail "$f differs between the signed and the unsigned release"
@@ -206,4 +221,4 @@ echo "uninstalled silently: no folder and no Add/Remove entry left"
 step "done"
 echo "release-check: the release of $commit"
 (cd "$unsigned" && while read -r sum f; do printf '%10d  %s  %s\n' "$(stat -c %s "$f")" "$sum" "$f"; done <SHA256SUMS)
-echo "release-check: 4 passed, 0 failed"
+echo "release-check: 5 passed, 0 failed"

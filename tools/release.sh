@@ -39,7 +39,7 @@ echo "== release of $commit ($(git log -1 --format=%cI "$commit"), SOURCE_DATE_E
 # --- the Debian package ------------------------------------------------------
 # The program alone, stripped by CPack: the tests are make test's.
 linux=$root/build-release
-cmake -S "$root" -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+cmake -S "$root" -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$linux" -j "$jobs"
 rm -f "$linux"/kestrune_*.deb
 # cpack makes the package's folders with the caller's umask.
@@ -86,7 +86,7 @@ qt_key=$(cat "${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}/qt-6.4.2-
     echo
     echo "Built on Debian $(cat /etc/debian_version) with:"
     tool cmake g++-12 qt6-base-dev qt6-base-dev-tools g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
-        mingw-w64-x86-64-dev nsis zip gzip git dpkg-dev fonts-liberation2 | sed 's/^/  /'
+        mingw-w64-x86-64-dev nsis zip gzip git dpkg-dev fonts-liberation2 osslsigncode | sed 's/^/  /'
 } >"$dist/BUILDINFO"
 files+=(BUILDINFO)
 

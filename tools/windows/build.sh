@@ -39,7 +39,12 @@ version=$(sed -n 's/^!define KESTRUNE_VERSION "\(.*\)"$/\1/p' "$build/generated/
 
 # The same commit packs the same bytes: every packed file carries the
 # commit's time, and the signatures are made at that time.
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)}
+# (A source archive has that time in cmake/source-date.txt.)
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null ||
+                        sed -n '1{/^[0-9][0-9]*$/p}' "$root/cmake/source-date.txt")
+fi
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-0}
 find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 
 # Signed by the publisher's key when one is given: the program before it is
