@@ -102,7 +102,9 @@ step "the Debian package again, from kestrune-$version.tar.gz"
 mkdir -p "$work/from-source"
 tar -xzf "$work/unsigned-one/kestrune-$version.tar.gz" -C "$work/from-source"
 src=$work/from-source/kestrune-$version
-(cd "$src" && cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF &&
+# (GIT_CEILING_DIRECTORIES: the checkout this check runs in is no help.)
+(cd "$src" && export GIT_CEILING_DIRECTORIES=$work/from-source &&
+    cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF &&
     cmake --build build-release -j "$jobs" && cd build-release && umask 022 && cpack -G DEB) >"$work/from-source.log" 2>&1 ||
     { tail -30 "$work/from-source.log"; fail "the source archive did not build (log: $work/from-source.log)"; }
 cmp -s "$src/build-release/kestrune_${version}_amd64.deb" "$work/unsigned-one/kestrune_${version}_amd64.deb" ||
