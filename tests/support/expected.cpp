@@ -115,4 +115,18 @@ const QString helpNote = QStringLiteral(
     "Happy scripting,\n"
     "the Kestrune developers");
 
+const QMap<QString, QString> aboutLabels{
+    {"lblProductName", "Kestrune"},
+    {"lblPlatform", "Platform Brelvor"},
+    {"lblVersion", "Version 1.0.0"},
+    {"lblCopyright", "Copyright (c) 2026"},
+    {"lblCompany", "Kestrune developers"},
+    {"Label2", "Admin Email"},
+    {"Label1", "ask@kestrune.example"},
+    {"Label4", "help@example.org"},
+    {"Label3", "\"Click to Close\""},
+};
+
+const QString applicationId = QStringLiteral("example.kestrune.Kestrune");
+
 } // namespace kestrune::expected
