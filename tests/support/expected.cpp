@@ -127,6 +127,12 @@ const QMap<QString, QString> aboutLabels{
     {"Label3", "\"Click to Close\""},
 };
 
+const QString displayBoxName = QStringLiteral("Generated script");
+const QString howToBoxName = QStringLiteral("Keyword explanation");
+const QString advancedBoxName = QStringLiteral("Advanced script piece");
+const QString part1BoxName = QStringLiteral("Part 1 script");
+const QString part2BoxName = QStringLiteral("Part 2 script");
+
 const QString applicationId = QStringLiteral("example.kestrune.Kestrune");
 
 } // namespace kestrune::expected

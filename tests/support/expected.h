@@ -43,6 +43,13 @@ extern const QString helpNote;
 // The About window's labels, object name to text, every one of them.
 extern const QMap<QString, QString> aboutLabels;
 
+// What a screen reader calls each window's script box.
+extern const QString displayBoxName;
+extern const QString howToBoxName;
+extern const QString advancedBoxName;
+extern const QString part1BoxName;
+extern const QString part2BoxName;
+
 // The application id: the desktop pairs the program's windows with its
 // desktop entry and icon by this name.
 extern const QString applicationId;
