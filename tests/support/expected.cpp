@@ -133,6 +133,9 @@ const QString advancedBoxName = QStringLiteral("Advanced script piece");
 const QString part1BoxName = QStringLiteral("Part 1 script");
 const QString part2BoxName = QStringLiteral("Part 2 script");
 
+const QString fontFamily = QStringLiteral("Liberation Sans");
+const int fontPixelSize = 10;
+
 const QString applicationId = QStringLiteral("example.kestrune.Kestrune");
 
 } // namespace kestrune::expected

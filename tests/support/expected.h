@@ -50,6 +50,11 @@ extern const QString advancedBoxName;
 extern const QString part1BoxName;
 extern const QString part2BoxName;
 
+// The font every window's captions, fields and boxes are set in (the About
+// window's title, platform, version and maker's lines have their own).
+extern const QString fontFamily;
+extern const int fontPixelSize;
+
 // The application id: the desktop pairs the program's windows with its
 // desktop entry and icon by this name.
 extern const QString applicationId;
