@@ -107,8 +107,8 @@ private slots:
         app.open(WindowId::Armour);
         app.paste(WindowId::Armour, "Text3", "Leather\r\nID=0x1234");
         app.click(WindowId::Armour, "Command1"); // Make Script
-        QCOMPARE(displayed(app).split("\r\n").at(2), QStringLiteral("NAME=Leather"));
-        QCOMPARE(displayed(app).count("\r\n"), 10);
+        const QString leather = fillIn(expected::armourLines, [](int n) { return n == 3 ? QStringLiteral("Leather") : QString(); });
+        QCOMPARE(visibleBreaks(displayed(app)), visibleBreaks(leather));
     }
 
     void rangesAddOnlyTheSpace_data()
@@ -178,9 +178,8 @@ private slots:
         app.open(WindowId::Items);
         app.type(WindowId::Items, "Text1", "second");
         app.click(WindowId::Items, "Command1"); // Make Script
-        QVERIFY(displayed(app).startsWith("[ITEMDEF second]\r\nID=\r\nDEFNAME="));
-        QVERIFY(!displayed(app).contains("first"));
-        QVERIFY(displayed(app).endsWith("DESCRIPTION="));
+        const QString second = fillIn(expected::itemsLines, [](int n) { return n == 1 ? QStringLiteral("second") : QString(); });
+        QCOMPARE(visibleBreaks(displayed(app)), visibleBreaks(second));
     }
 
     void tabOrderAndFirstFocus_data()
