@@ -18,6 +18,7 @@
 ;    fail, everything is moved back. Only then is the old version removed
 ;    (files it had that this one does not have included).
 ;  - A newer installed version is never replaced (exit code 4).
+;  - One installer or uninstaller at a time (exit code 5).
 ;
 ; Exit codes, installer and uninstaller alike:
 !define EXIT_DONE      0 ; installed, upgraded, repaired or removed
@@ -25,6 +26,7 @@
 !define EXIT_FAILED    2 ; files could not be written; nothing changed
 !define EXIT_RUNNING   3 ; Kestrune is running; nothing changed
 !define EXIT_NEWER     4 ; a newer version is installed; nothing changed
+!define EXIT_BUSY      5 ; another Kestrune installer or uninstaller is at work
 
 Unicode true
 Target amd64-unicode
@@ -215,6 +217,18 @@ FunctionEnd
 !insertmacro RUNNING_TEST ""
 !insertmacro RUNNING_TEST "un."
 
+; Two runs at once would move each other's files: the second one stops. The
+; mutex is held until this run ends.
+!macro ONE_AT_A_TIME
+  System::Call 'kernel32::CreateMutexW(p 0, i 0, w "Global\${KESTRUNE_APP_ID}.setup") p .r0 ?e'
+  Pop $0
+  ${If} $0 = 183 ; ERROR_ALREADY_EXISTS
+    MessageBox MB_OK|MB_ICONSTOP "Another ${KESTRUNE_TITLE} Setup is at work. Let it finish, then try again." /SD IDOK
+    SetErrorLevel ${EXIT_BUSY}
+    Quit
+  ${EndIf}
+!macroend
+
 ; --- the installed version ---------------------------------------------------
 Function FindInstalled
   ReadRegStr $Installed HKLM "${UNINSTALL_KEY}" "DisplayVersion"
@@ -238,6 +252,7 @@ FunctionEnd
 Function .onInit
   SetShellVarContext all
   SetRegView 64
+  !insertmacro ONE_AT_A_TIME
   Call FindInstalled
   StrCpy $WelcomeText "Setup will install ${KESTRUNE_TITLE} ${KESTRUNE_VERSION} on your computer.$\r$\n$\r$\nClick Next to continue."
   ${If} $Installed != ""
@@ -393,6 +408,7 @@ Function un.onInit
     SetErrorLevel ${EXIT_DONE}
     Quit
   ${EndIf}
+  !insertmacro ONE_AT_A_TIME
   Call un.WaitUntilClosed
 FunctionEnd
 

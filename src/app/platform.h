@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kestrune {
 
@@ -39,5 +40,9 @@ void choosePlatform(int argc, const char *const *argv);
 // compositor places every window and may leave its title bar to the client.
 // Needs the application object.
 bool onNativeWayland();
+
+// Whether Qt's platform of this name is native Wayland: "wayland", or
+// "wayland-egl" and the other variants named after it.
+bool isNativeWayland(std::string_view platformName);
 
 } // namespace kestrune

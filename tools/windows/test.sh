@@ -175,7 +175,8 @@ echo "zip: $(find "$app" -type f | wc -l) files; GUI program, version 1.0.0.0, i
 # Every case is checked against what the caller sees: the exit code of the
 # run that did the work, the files in the folder and the registry.
 # Exit codes (packaging/windows/kestrune.nsi, the README): 0 done,
-# 1 cancelled, 2 failed, 3 Kestrune running, 4 a newer version installed.
+# 1 cancelled, 2 failed, 3 Kestrune running, 4 a newer version installed,
+# 5 another installer at work.
 echo "== the installer and the uninstaller, silently"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrune'
 start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
@@ -189,13 +190,24 @@ snapshot() {
     (cd "$WINEPREFIX/drive_c" && find . -path ./windows -prune -o -print | LC_ALL=C sort) >"$1.files"
     grep -ai kestrune "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" >"$1.registry" || true
 }
+# The Settings entry as reg prints it, or nothing. (Under Wine a reg query
+# now and then prints nothing while another program starts or ends: it is
+# asked again before the entry counts as missing.)
+entry() {
+    local text try
+    for try in 1 2 3; do
+        text=$("$wine" reg query "$uninstall_key" 2>/dev/null | tr -d '\r') && break
+        sleep 0.5
+    done
+    printf '%s\n' "$text"
+}
 # state DIR FILE: an installation as a user finds it, while programs run:
 # every file in its folder with its checksum, the Settings entry, the
 # Start menu.
 state() {
     {
         [ ! -d "$1" ] || (cd "$1" && find . -type f -exec md5sum {} + | LC_ALL=C sort -k2)
-        "$wine" reg query "$uninstall_key" 2>/dev/null | tr -d '\r' || true
+        entry
         (cd "$start_menu" && find . | LC_ALL=C sort)
     } >"$2"
 }
@@ -237,7 +249,7 @@ installed_as() {
     [ -f "$folder/Uninstall.exe" ] || fail "no uninstaller in $where"
     grep -q "FILEVERSION ${version//./, }, 0" <<<"$(x86_64-w64-mingw32-windres -i "$folder/kestrune.exe" -O rc)" ||
         fail "the installed kestrune.exe is not version $version"
-    "$wine" reg query "$uninstall_key" 2>/dev/null | tr -d '\r' >"$out/uninstall-key.txt" || fail "no entry in Settings, Apps"
+    entry >"$out/uninstall-key.txt"
     for want in "DisplayName    REG_SZ    Kestrune" "DisplayVersion    REG_SZ    $version" \
                 'Publisher    REG_SZ    Kestrune developers' "DisplayIcon    REG_SZ    $where\\kestrune.exe" \
                 "InstallLocation    REG_SZ    $where" 'EstimatedSize    REG_DWORD    0x' \
@@ -410,6 +422,22 @@ installed_as "$default_dir" "$next_stage" "$next_version"
 state "$dir" "$out/upgraded"
 expect 4 "downgrade to $version" setup "$installer"
 unchanged "$out/upgraded" "the refused downgrade"
+# One run at a time: while an installer waits on its first page, another
+# stops at once.
+"$wine" "$(winpath "$next")" >>"$out/installer.log" 2>&1 &
+setup_pid=$!
+timeout 20 xdotool search --sync --onlyvisible --name '^Kestrune Setup$' >/dev/null || fail "no installer window"
+expect 5 "a second installer while one is open" setup "$next"
+unchanged "$out/upgraded" "the second installer"
+# Cancel, and yes, quit: nothing changed, exit code 1.
+xdotool key Escape
+sleep 0.5
+xdotool key Return
+rc=0
+wait "$setup_pid" || rc=$?
+[ $rc = 1 ] || fail "a cancelled installer ended with code $rc, not 1"
+unchanged "$out/upgraded" "the cancelled installer"
+echo "cancelled installer: exit code 1"
 expect 0 "uninstall" quiet_uninstall
 snapshot "$out/after"
 
