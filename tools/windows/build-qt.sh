@@ -32,10 +32,18 @@ configure_args=(
   -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-harfbuzz -qt-freetype
   -qt-doubleconversion
   -- -G Ninja
+  # No path of this machine in the DLLs (a few of Qt's messages name their
+  # source file).
+  -DCMAKE_C_FLAGS="-ffile-prefix-map=$cache=/kestrune-windows"
+  -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$cache=/kestrune-windows"
   -DCMAKE_TOOLCHAIN_FILE="$prefix-toolchain.cmake"
   -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir"
 )
-key=$( { printf '%s\n' "$version" "${configure_args[@]}"; cat "$root/cmake/mingw-w64-x86_64.cmake"; } | sha256sum | cut -c1-16)
+# The DLLs' export tables carry the time they were linked, which ld takes
+# from SOURCE_DATE_EPOCH: the source package's own date, so that Qt for
+# Windows is the same bytes on every machine (strip sets the headers' time).
+date_rule="SOURCE_DATE_EPOCH: the date of debian/changelog"
+key=$( { printf '%s\n' "$version" "${configure_args[@]}" "$date_rule"; cat "$root/cmake/mingw-w64-x86_64.cmake"; } | sha256sum | cut -c1-16)
 
 exec 9>"$cache/.qt.lock"
 flock 9
@@ -65,6 +73,10 @@ if [ ! -f "$src/.kestrune-unpacked" ]; then
     touch "$src/.kestrune-unpacked"
 fi
 dir=$(find "$src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
+
+export SOURCE_DATE_EPOCH
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$dir/debian/changelog" -S Timestamp)
+echo "Qt's link time: $SOURCE_DATE_EPOCH ($date_rule)"
 
 mkdir -p "$cache/qtbase-build"
 cd "$cache/qtbase-build"
