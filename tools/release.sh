@@ -72,7 +72,8 @@ cp "$deb" "$zip" "$installer" "$dist/"
 files=("$source" "$(basename "$deb")" "$(basename "$zip")" "$(basename "$installer")")
 
 tool() { dpkg-query -W -f='${Package} ${Version}\n' "$@" 2>/dev/null || true; }
-qt_key=$(cat "${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}/qt-6.4.2-mingw64/.kestrune-built" 2>/dev/null || echo unknown)
+qt_source=$(cd "${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}"/qtbase-src/qt6-base-*/ 2>/dev/null &&
+             dpkg-parsechangelog -S Version 2>/dev/null || echo unknown)
 {
     echo "Kestrune $version"
     echo "commit $commit"
@@ -82,7 +83,7 @@ qt_key=$(cat "${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}/qt-6.4.2-
     echo "$(basename "$deb"): make release's build-release/ (RelWithDebInfo, the program only), cpack -G DEB"
     echo "$(basename "$zip"): tools/windows/build.sh, the installed tree of build-release-windows/ (Release)"
     echo "$(basename "$installer"): makensis packaging/windows/kestrune.nsi over that tree"
-    echo "Qt for Windows: 6.4.2 from Debian's qt6-base source, tools/windows/build-qt.sh (configure key $qt_key)"
+    echo "Qt for Windows: built by tools/windows/build-qt.sh from Debian's qt6-base $qt_source source"
     echo
     echo "Built on Debian $(cat /etc/debian_version) with:"
     tool cmake g++-12 qt6-base-dev qt6-base-dev-tools g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
