@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 
-#include "app/platform.h"
+#include "base/desktop.h"
 #include "support/harness.h"
 
 using namespace kestrune;

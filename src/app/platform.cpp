@@ -1,6 +1,6 @@
 #include "app/platform.h"
 
-#include <QGuiApplication>
+#include <QByteArray>
 
 #include <cstdlib>
 #include <cstring>
@@ -59,12 +59,6 @@ void choosePlatform(int argc, const char *const *argv)
     const std::string platform = preferredPlatform(sessionFromEnvironment(), argc, argv);
     if (!platform.empty())
         qputenv("QT_QPA_PLATFORM", platform.c_str());
-}
-
-bool onNativeWayland()
-{
-    // The plugin is "wayland", or "wayland-egl" and the like when named so.
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 } // namespace kestrune

@@ -35,9 +35,4 @@ std::string preferredPlatform(const Session &session, int argc, const char *cons
 // before the application object is made, by main and by the tests' harness.
 void choosePlatform(int argc, const char *const *argv);
 
-// Whether the windows are on Qt's native Wayland platform, where the
-// compositor places every window and may leave its title bar to the client.
-// Needs the application object.
-bool onNativeWayland();
-
 } // namespace kestrune

@@ -7,8 +7,8 @@
 #include "widgets/commandbutton.h"
 #include "widgets/field.h"
 #include "widgets/scriptbox.h"
-#include "widgets/strings.h"
-#include "widgets/twips.h"
+#include "base/strings.h"
+#include "base/twips.h"
 
 namespace kestrune {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "script/rows.h"
-#include "widgets/strings.h"
+#include "base/strings.h"
 
 class QLabel;
 

@@ -4,7 +4,7 @@
 
 #include "widgets/field.h"
 #include "widgets/placement.h"
-#include "widgets/strings.h"
+#include "base/strings.h"
 
 namespace kestrune {
 

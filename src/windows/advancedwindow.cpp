@@ -8,7 +8,7 @@
 #include "widgets/field.h"
 #include "widgets/rowform.h"
 #include "widgets/scriptbox.h"
-#include "widgets/strings.h"
+#include "base/strings.h"
 
 namespace kestrune {
 

@@ -9,7 +9,7 @@
 #include "widgets/commandbutton.h"
 #include "widgets/placement.h"
 #include "widgets/scriptbox.h"
-#include "widgets/twips.h"
+#include "base/twips.h"
 
 namespace kestrune {
 

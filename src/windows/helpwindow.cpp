@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "widgets/placement.h"
-#include "widgets/strings.h"
+#include "base/strings.h"
 
 namespace kestrune {
 namespace {

@@ -9,7 +9,7 @@
 #include "widgets/commandbutton.h"
 #include "widgets/placement.h"
 #include "widgets/scriptbox.h"
-#include "widgets/strings.h"
+#include "base/strings.h"
 
 namespace kestrune {
 namespace {

@@ -1,0 +1,12 @@
+#pragma once
+
+// What a window may ask about the desktop it runs on. Start-up's choice of
+// platform is app/platform.h's.
+namespace kestrune {
+
+// Whether the windows are on Qt's native Wayland platform, where the
+// compositor places every window and may leave its title bar to the client.
+// Needs the application object.
+bool onNativeWayland();
+
+} // namespace kestrune
