@@ -105,5 +105,13 @@ QString visibleBreaks(QString s);
 
 } // namespace kestrune::test
 
+namespace kestrune {
+// A failed QCOMPARE names a window by its object name (Form2), not its number.
+inline char *toString(WindowId id)
+{
+    return qstrdup(qPrintable(windowName(id)));
+}
+} // namespace kestrune
+
 // Test rows name windows by their id.
 Q_DECLARE_METATYPE(kestrune::WindowId)
