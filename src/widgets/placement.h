@@ -11,8 +11,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "script/rows.h"
 #include "base/strings.h"
+#include "script/rows.h"
 
 class QLabel;
 

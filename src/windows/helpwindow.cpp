@@ -2,8 +2,8 @@
 
 #include <QLabel>
 
-#include "widgets/placement.h"
 #include "base/strings.h"
+#include "widgets/placement.h"
 
 namespace kestrune {
 namespace {
