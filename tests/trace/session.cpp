@@ -21,6 +21,7 @@
 #include "app/look.h"
 #include "app/windowlist.h"
 #include "shell/registry.h"
+#include "support/expected.h"
 #include "support/harness.h"
 #include "windows/itemwindow.h"
 
@@ -121,8 +122,8 @@ void play()
         click(WindowId::Advanced, block);
     copyOut(WindowId::Advanced, "Text21");
     click(WindowId::Advanced, "Command6");
-    for (int topic = 1; topic <= 15; ++topic)
-        click(WindowId::HowTo, qPrintable(QStringLiteral("Command%1").arg(topic)));
+    for (const auto &[topic, lines] : expected::howToTopics)
+        click(WindowId::HowTo, qPrintable(topic));
     copyOut(WindowId::HowTo, "Text1");
     closeByTitleBar(WindowId::HowTo);
     click(WindowId::Advanced, "Command8");
