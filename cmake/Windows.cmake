@@ -6,8 +6,6 @@
 #   platforms/qwindows.dll  imageformats/qjpeg.dll  qt.conf  LICENSE.txt
 enable_language(RC)
 
-set(KESTRUNE_SUMMARY "Write script definitions for a role-playing game server")
-
 # The tools the build runs: made here when building on Windows itself,
 # imported from cmake/HostTools.cmake when cross-compiling.
 if(NOT CMAKE_CROSSCOMPILING)
@@ -28,10 +26,12 @@ add_custom_command(OUTPUT ${KESTRUNE_ICO}
   VERBATIM)
 add_custom_target(kestrune_ico DEPENDS ${KESTRUNE_ICO})
 
+set(KESTRUNE_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/generated/kestrune.manifest)
+configure_file(resources/windows/kestrune.manifest.in ${KESTRUNE_MANIFEST} @ONLY)
 configure_file(resources/windows/kestrune.rc.in ${CMAKE_CURRENT_BINARY_DIR}/generated/kestrune.rc @ONLY)
 target_sources(kestrune PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated/kestrune.rc)
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/generated/kestrune.rc
-  PROPERTIES OBJECT_DEPENDS ${KESTRUNE_ICO})
+  PROPERTIES OBJECT_DEPENDS "${KESTRUNE_ICO};${KESTRUNE_MANIFEST}")
 add_dependencies(kestrune kestrune_ico)
 set_target_properties(kestrune PROPERTIES WIN32_EXECUTABLE ON)
 
@@ -102,41 +102,26 @@ if(CMAKE_STRIP)
 endif()
 
 # --- packages: the portable zip and the installer --------------------------
-# The values below reach CPack as written, quotes and backslashes included.
+# The zip is CPack's; the installer is the project's own NSIS script
+# (packaging/windows/kestrune.nsi), which tools/windows/build.sh runs over
+# the installed tree with the values below.
 set(CPACK_VERBATIM_VARIABLES ON)
-set(CPACK_GENERATOR ZIP NSIS)
+set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME kestrune)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR ${KESTRUNE_VENDOR})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${KESTRUNE_SUMMARY})
 set(CPACK_PACKAGE_FILE_NAME kestrune-${PROJECT_VERSION}-windows-x64)
-set(CPACK_PACKAGE_INSTALL_DIRECTORY ${KESTRUNE_TITLE})
-set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY ${KESTRUNE_TITLE})
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
-# The installer: per machine under Program Files, a Start-menu entry with the
-# program's icon, an uninstaller registered with version and publisher.
-set(CPACK_PACKAGE_EXECUTABLES kestrune ${KESTRUNE_TITLE})
-set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_NSIS_PACKAGE_NAME ${KESTRUNE_TITLE})
-set(CPACK_NSIS_DISPLAY_NAME "${KESTRUNE_TITLE} ${PROJECT_VERSION}")
-set(CPACK_NSIS_INSTALLED_ICON_NAME kestrune.exe)
-set(CPACK_NSIS_MUI_ICON ${KESTRUNE_ICO})
-set(CPACK_NSIS_MUI_UNIICON ${KESTRUNE_ICO})
-set(CPACK_NSIS_CONTACT "ask@kestrune.example")
-set(CPACK_NSIS_URL_INFO_ABOUT "https://kestrune.example/")
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-set(CPACK_NSIS_MODIFY_PATH OFF)
-# CPack's uninstaller removes the install folder's key but leaves the
-# publisher's key above it, empty. Its extra commands come first, so they
-# remove both (the Start-menu folder is read from the install folder's key
-# only after CPack's own commands have removed it: nothing relies on it).
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
-  "DeleteRegKey SHCTX \"Software\\${KESTRUNE_VENDOR}\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\"\n  DeleteRegKey /ifempty SHCTX \"Software\\${KESTRUNE_VENDOR}\"")
-set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
-# A 64-bit installer for a 64-bit program: it runs where the program runs,
-# and sees the 64-bit registry and Program Files without redirection.
-set(CPACK_NSIS_DEFINES "  Target amd64-unicode")
-# The installer is named apart from the zip.
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/WindowsPackage.cmake)
 include(CPack)
+
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/installer.nsh CONTENT [[
+; Made by CMake (cmake/Windows.cmake): what the installer script is told of
+; this build.
+!define KESTRUNE_TITLE "@KESTRUNE_TITLE@"
+!define KESTRUNE_VERSION "@PROJECT_VERSION@"
+!define KESTRUNE_VERSION_QUAD "@PROJECT_VERSION_MAJOR@.@PROJECT_VERSION_MINOR@.@PROJECT_VERSION_PATCH@.0"
+!define KESTRUNE_VENDOR "@KESTRUNE_VENDOR@"
+!define KESTRUNE_APP_ID "@KESTRUNE_APP_ID@"
+!define KESTRUNE_ICO "@KESTRUNE_ICO@"
+!define KESTRUNE_SOURCE "@CMAKE_CURRENT_SOURCE_DIR@"
+!define KESTRUNE_INSTALLER "@CMAKE_CURRENT_BINARY_DIR@/kestrune-@PROJECT_VERSION@-windows-x64-setup.exe"
+]] @ONLY)

@@ -2,11 +2,15 @@
 
 #include "app/look.h"
 #include "app/platform.h"
+#include "app/runningmark.h"
 #include "app/windowlist.h"
 #include "shell/registry.h"
 
 int main(int argc, char *argv[])
 {
+    // So that an installer can tell Kestrune is running (Windows only).
+    kestrune::markRunning();
+
     // Through XWayland on a Wayland session that has it, FreeType fonts on
     // Windows, unless the user names a platform (app/platform.h says why).
     kestrune::choosePlatform(argc, argv);

@@ -4,6 +4,7 @@
 
 #include <QPlainTextEdit>
 
+#include "support/expected.h"
 #include "support/harness.h"
 #include "widgets/scriptbox.h"
 
@@ -205,6 +206,7 @@ private slots:
         QCOMPARE(app.control(advanced, "Text6")->accessibleName(), QString("ON=@UNEQUIP line 3"));
         QCOMPARE(app.control(advanced, "Text10")->accessibleName(), QString("ON=@DCLICK line 4"));
         QCOMPARE(app.control(advanced, "Text14")->accessibleName(), QString("ON=@TIMER line 1"));
+        QCOMPARE(app.control(advanced, "Text21")->accessibleName(), expected::advancedBoxName);
         QSet<QString> names;
         const QList<QWidget *> boxes = window->findChildren<QWidget *>();
         for (QWidget *w : boxes) {
@@ -214,6 +216,29 @@ private slots:
             names.insert(w->accessibleName());
         }
         QCOMPARE(names.size(), 21);
+    }
+
+    // A screen reader reports each trigger's heading as the label of the
+    // trigger's first line, and that line as labelled by it.
+    void headingsLabelTheirFirstLines_data()
+    {
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("ON=@EQUIP") << "Label2" << "Text1";
+        QTest::newRow("ON=@UNEQUIP") << "Label3" << "Text4";
+        QTest::newRow("ON=@DCLICK") << "Label4" << "Text7";
+        QTest::newRow("ON=@CLICK") << "Label5" << "Text11";
+        QTest::newRow("ON=@TIMER") << "Label6" << "Text14";
+        QTest::newRow("ON=@DAMAGE") << "Label7" << "Text17";
+    }
+    void headingsLabelTheirFirstLines()
+    {
+        QFETCH(QString, heading);
+        QFETCH(QString, field);
+        Harness app;
+        app.open(advanced);
+        QCOMPARE(accessibleRelations(app.control(advanced, heading), QAccessible::Labelled), QStringList{field});
+        QCOMPARE(accessibleRelations(app.control(advanced, field), QAccessible::Label), QStringList{heading});
     }
 };
 

@@ -265,6 +265,8 @@ private slots:
         for (ScriptBox *b : window->findChildren<ScriptBox *>())
             boxes << b;
         QCOMPARE(boxes.size(), 41);
+        QCOMPARE(app.control(WindowId::Animals, "Text40")->accessibleName(), expected::part1BoxName);
+        QCOMPARE(app.control(WindowId::Animals, "Text41")->accessibleName(), expected::part2BoxName);
         QMap<QString, QString> seen;
         for (QWidget *b : std::as_const(boxes)) {
             const QString name = b->accessibleName();

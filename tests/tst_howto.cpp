@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(window->findChildren<QPushButton *>().size(), 15);
         auto *box = app.control<ScriptBox>(howTo, "Text1");
         QCOMPARE(box->script(), QString());
-        QVERIFY(!box->accessibleName().isEmpty());
+        QCOMPARE(box->accessibleName(), expected::howToBoxName);
     }
 
     void closingItLeavesTheAdvancedWindow()

@@ -2,6 +2,7 @@
 // the About window shows after it loads, every way it closes and every way it
 // does not, its picture, and the program's icon on every window.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QRegularExpression>
 #include <QScreen>
@@ -22,13 +23,23 @@ QString caption(Harness &app, WindowId id, const QString &label)
     return app.control<QLabel>(id, label)->text();
 }
 
-// The About window's labels, name to text.
-QMap<QString, QString> aboutTexts(Harness &app)
+// Labels as "name: text" lines in the order of their names, so that a
+// comparison names the label that differs.
+QStringList labelLines(const QMap<QString, QString> &texts)
+{
+    QStringList lines;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        lines << it.key() + QStringLiteral(": ") + it.value();
+    return lines;
+}
+
+// What the About window's labels show.
+QStringList aboutTexts(Harness &app)
 {
     QMap<QString, QString> texts;
     for (QLabel *label : app.window(WindowId::About)->findChildren<QLabel *>())
         texts.insert(label->objectName(), label->text());
-    return texts;
+    return labelLines(texts);
 }
 
 // A click where the window system would deliver it: to the control under the
@@ -68,6 +79,8 @@ private slots:
         QCOMPARE(caption(app, WindowId::About, QStringLiteral("lblProductName")), QStringLiteral("Kestrune"));
         QCOMPARE(caption(app, WindowId::About, QStringLiteral("lblPlatform")), QStringLiteral("Platform Brelvor"));
         QCOMPARE(caption(app, WindowId::About, QStringLiteral("Label3")), QStringLiteral("\"Click to Close\""));
+        // Every label, the maker's lines and addresses too.
+        QCOMPARE(aboutTexts(app), labelLines(expected::aboutLabels));
 
         // A fixed dialog with a title and no close, minimize or maximize
         // control; on native Wayland, where Qt would draw all three in a title
@@ -104,6 +117,15 @@ private slots:
         app.open(WindowId::About);
         QCOMPARE(caption(app, WindowId::About, QStringLiteral("lblVersion")),
                  QStringLiteral("Version " KESTRUNE_VERSION));
+    }
+
+    // The desktop pairs the program's windows with its menu entry and icon
+    // through the application id.
+    void desktopKnowsTheProgramByItsId()
+    {
+        Harness app;
+        app.start();
+        QCOMPARE(QGuiApplication::desktopFileName(), expected::applicationId);
     }
 
     // The self-sizing labels end where the layout anchors them, in the named fonts.
@@ -288,7 +310,6 @@ private slots:
         Harness app;
         app.open(WindowId::About);
         QPointer<QWidget> first = app.window(WindowId::About);
-        const QMap<QString, QString> texts = aboutTexts(app);
         const QRect title = app.control<QLabel>(WindowId::About, QStringLiteral("lblProductName"))->geometry();
         QTest::keyClick(first->focusWidget(), Qt::Key_Escape);
         Harness::flushDeletes();
@@ -297,7 +318,7 @@ private slots:
 
         app.open(WindowId::About);
         QVERIFY(app.visible(WindowId::About));
-        QCOMPARE(aboutTexts(app), texts);
+        QCOMPARE(aboutTexts(app), labelLines(expected::aboutLabels));
         QCOMPARE(caption(app, WindowId::About, QStringLiteral("lblVersion")), QStringLiteral("Version 1.0.0"));
         QCOMPARE(app.control<QLabel>(WindowId::About, QStringLiteral("lblProductName"))->geometry(), title);
         QCOMPARE(app.window(WindowId::About)->focusWidget()->objectName(), QStringLiteral("Picture1"));
@@ -377,6 +398,26 @@ private slots:
                 continue;
             QCOMPARE(shown.pixelColor(inside.topLeft() + p), picture.pixelColor(p));
         }
+    }
+
+    // The picture box is the control that takes the focus, and a screen
+    // reader says so; its frame is sunk into the window: shadow along the top
+    // and left edges, light along the bottom and right.
+    void pictureBoxTakesTheFocusAndIsSunken()
+    {
+        Harness app;
+        app.open(WindowId::About);
+        auto *box = app.control<PictureBox>(WindowId::About, QStringLiteral("Picture1"));
+        QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(spoken);
+        QVERIFY(spoken->state().focusable);
+
+        const QImage shown = box->grab().toImage();
+        const int w = shown.width();
+        const int h = shown.height();
+        const auto lightness = [&](int x, int y) { return shown.pixelColor(x, y).lightness(); };
+        QVERIFY2(lightness(0, h / 2) < lightness(w - 1, h / 2), "the left edge is not darker than the right");
+        QVERIFY2(lightness(w / 2, 0) < lightness(w / 2, h - 1), "the top edge is not darker than the bottom");
     }
 
     void iconOnEveryWindow_data()

@@ -113,8 +113,8 @@ private slots:
         app.open(WindowId::Armour);
         app.paste(WindowId::Armour, "Text3", "Leather\r\nID=0x1234");
         app.click(WindowId::Armour, "Command1"); // Make Script
-        QCOMPARE(displayed(app).split("\r\n").at(2), QStringLiteral("NAME=Leather"));
-        QCOMPARE(displayed(app).count("\r\n"), expected::armourLines.size() - 1);
+        const QString leather = fillIn(expected::armourLines, [](int n) { return n == 3 ? QStringLiteral("Leather") : QString(); });
+        QCOMPARE(visibleBreaks(displayed(app)), visibleBreaks(leather));
     }
 
     void rangesAddOnlyTheSpace_data()
@@ -184,9 +184,8 @@ private slots:
         app.open(WindowId::Items);
         app.type(WindowId::Items, "Text1", "second");
         app.click(WindowId::Items, "Command1"); // Make Script
-        QVERIFY(displayed(app).startsWith("[ITEMDEF second]\r\nID=\r\nDEFNAME="));
-        QVERIFY(!displayed(app).contains("first"));
-        QVERIFY(displayed(app).endsWith("DESCRIPTION="));
+        const QString second = fillIn(expected::itemsLines, [](int n) { return n == 1 ? QStringLiteral("second") : QString(); });
+        QCOMPARE(visibleBreaks(displayed(app)), visibleBreaks(second));
     }
 
     // The fields in the order of their numbers, as many as the window's
@@ -252,6 +251,7 @@ private slots:
         QTest::newRow("Weapons head") << WindowId::Weapons << "Text1" << "[ITEMDEF ";
         QTest::newRow("Weapons range low") << WindowId::Weapons << "Text6" << "HITPOINTS={ (1 of 2)";
         QTest::newRow("Potions range high") << WindowId::Potions << "Text9" << "MORE2={ (2 of 2)";
+        QTest::newRow("Display box") << WindowId::Display << "Text1" << expected::displayBoxName;
     }
     void fieldsAreNamedForScreenReaders()
     {
@@ -263,6 +263,35 @@ private slots:
         QCOMPARE(app.control(id, field)->accessibleName(), name);
         for (QLineEdit *f : app.window(id)->findChildren<QLineEdit *>())
             QVERIFY2(!f->accessibleName().isEmpty(), qPrintable(f->objectName()));
+    }
+
+    // Labelled-by and label-for, as a screen reader reports them: a row's
+    // key label belongs to its first field; the second field of a range has
+    // no label of its own.
+    void fieldsAreLabelledForScreenReaders_data()
+    {
+        QTest::addColumn<WindowId>("id");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("label"); // empty: none
+        QTest::newRow("Armour head") << WindowId::Armour << "Text1" << "Label1";
+        QTest::newRow("Armour ID") << WindowId::Armour << "Text2" << "Label4";
+        QTest::newRow("Armour name") << WindowId::Armour << "Text3" << "Label3";
+        QTest::newRow("Weapons range low") << WindowId::Weapons << "Text6" << "Label8";
+        QTest::newRow("Weapons range high") << WindowId::Weapons << "Text7" << "";
+        QTest::newRow("Potions range low") << WindowId::Potions << "Text8" << "Label11";
+        QTest::newRow("Items resources") << WindowId::Items << "Text4" << "Label5";
+    }
+    void fieldsAreLabelledForScreenReaders()
+    {
+        QFETCH(WindowId, id);
+        QFETCH(QString, field);
+        QFETCH(QString, label);
+        Harness app;
+        app.open(id);
+        const QStringList labels = label.isEmpty() ? QStringList{} : QStringList{label};
+        QCOMPARE(accessibleRelations(app.control(id, field), QAccessible::Label), labels);
+        if (!label.isEmpty())
+            QCOMPARE(accessibleRelations(app.control(id, label), QAccessible::Labelled), QStringList{field});
     }
 };
 

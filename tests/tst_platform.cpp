@@ -8,11 +8,53 @@
 #include <vector>
 
 #include "app/platform.h"
+#include "base/desktop.h"
 
 using kestrune::preferredPlatform;
 using kestrune::Session;
 
 Q_DECLARE_METATYPE(Session)
+
+namespace {
+
+// What start-up reads; set for one test and put back as it was.
+const char *const sessionVariables[] = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY", "XDG_SESSION_TYPE"};
+
+class SessionEnvironment
+{
+public:
+    // Each "NAME=value" set, every other variable start-up reads unset.
+    explicit SessionEnvironment(const QStringList &settings)
+    {
+        for (const char *name : sessionVariables) {
+            saved.append({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+            qunsetenv(name);
+        }
+        for (const QString &setting : settings) {
+            const qsizetype eq = setting.indexOf(QLatin1Char('='));
+            qputenv(setting.left(eq).toLatin1().constData(), setting.mid(eq + 1).toLocal8Bit());
+        }
+    }
+    ~SessionEnvironment()
+    {
+        for (const Saved &s : std::as_const(saved)) {
+            if (s.set)
+                qputenv(s.name, s.value);
+            else
+                qunsetenv(s.name);
+        }
+    }
+
+private:
+    struct Saved {
+        const char *name;
+        bool set;
+        QByteArray value;
+    };
+    QList<Saved> saved;
+};
+
+} // namespace
 
 class Platform : public QObject
 {
@@ -71,6 +113,57 @@ private slots:
         argv.push_back(nullptr);
 
         QCOMPARE(QString::fromStdString(preferredPlatform(session, int(bytes.size()), argv.data())), expected);
+    }
+
+    // The same choice as start-up makes it, from the environment it runs in:
+    // the platform it leaves in QT_QPA_PLATFORM for Qt.
+    void choiceFromTheEnvironment_data()
+    {
+        QTest::addColumn<QStringList>("environment"); // the rest unset
+        QTest::addColumn<QString>("platform");        // empty: none set
+        QTest::newRow("X11 session") << QStringList{"DISPLAY=:0", "XDG_SESSION_TYPE=x11"} << "";
+        QTest::newRow("Wayland with XWayland") << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"} << "xcb;wayland";
+        QTest::newRow("Wayland without XWayland")
+            << QStringList{"WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=wayland"} << "";
+        QTest::newRow("Wayland session type and DISPLAY, no Wayland display")
+            << QStringList{"DISPLAY=:1", "XDG_SESSION_TYPE=wayland"} << "xcb;wayland";
+        QTest::newRow("nothing set") << QStringList{} << "";
+        QTest::newRow("QT_QPA_PLATFORM named")
+            << QStringList{"QT_QPA_PLATFORM=offscreen", "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"} << "offscreen";
+    }
+    void choiceFromTheEnvironment()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(QString, platform);
+#ifdef Q_OS_WIN
+        // A Windows desktop has neither session: its own platform unless named.
+        if (!environment.filter(QStringLiteral("QT_QPA_PLATFORM=")).size())
+            platform = QStringLiteral("windows:fontengine=freetype");
+#endif
+        const SessionEnvironment session(environment);
+        const char *const argv[] = {"kestrune", nullptr};
+        kestrune::choosePlatform(1, argv);
+        QCOMPARE(qEnvironmentVariable("QT_QPA_PLATFORM"), platform);
+    }
+
+    // Qt names its native Wayland platform "wayland" and its variants after it.
+    void nativeWaylandByName_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("native");
+        QTest::newRow("wayland") << "wayland" << true;
+        QTest::newRow("wayland-egl") << "wayland-egl" << true;
+        QTest::newRow("wayland-brcm") << "wayland-brcm" << true;
+        QTest::newRow("wayland-xcomposite-egl") << "wayland-xcomposite-egl" << true;
+        QTest::newRow("xcb, also through XWayland") << "xcb" << false;
+        QTest::newRow("offscreen") << "offscreen" << false;
+        QTest::newRow("windows") << "windows" << false;
+    }
+    void nativeWaylandByName()
+    {
+        QFETCH(QString, platform);
+        QFETCH(bool, native);
+        QCOMPARE(kestrune::isNativeWayland(platform.toStdString()), native);
     }
 };
 

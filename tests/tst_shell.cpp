@@ -3,18 +3,38 @@
 // through the main menu; the focus; and when the program ends.
 
 #include <QApplication>
-#include <QPlainTextEdit>
 
 #include "base/desktop.h"
 #include "support/expected.h"
 #include "support/harness.h"
+#include "widgets/scriptbox.h"
 
 using namespace kestrune;
 using namespace kestrune::test;
 
 namespace {
 using Ids = QList<WindowId>;
-}
+
+// The windows shown and hidden while it watches, in order, as the desktop
+// sees them: "show Form2", "hide Form1".
+class WindowMoves : public QObject
+{
+public:
+    WindowMoves() { qApp->installEventFilter(this); }
+    ~WindowMoves() override { qApp->removeEventFilter(this); }
+    QStringList moves;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const bool show = event->type() == QEvent::Show;
+        if ((show || event->type() == QEvent::Hide) && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->isWindow())
+            moves << (show ? QStringLiteral("show ") : QStringLiteral("hide ")) + watched->objectName();
+        return false;
+    }
+};
+} // namespace
 
 class Shell : public QObject
 {
@@ -102,6 +122,39 @@ private slots:
         QCOMPARE(QApplication::activeWindow(), window);
     }
 
+    // A hand-off shows the new window before it hides the old one, so that
+    // the program is never without a visible window: on a desktop the focus
+    // and the taskbar entry would jump.
+    void handOffShowsBeforeItHides_data()
+    {
+        QTest::addColumn<WindowId>("from");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("moves");
+        QTest::newRow("Armour") << WindowId::MainMenu << "Command1" << QStringList{"show Form2", "hide Form1"};
+        QTest::newRow("Weapons") << WindowId::MainMenu << "Command2" << QStringList{"show Form3", "hide Form1"};
+        QTest::newRow("Potions") << WindowId::MainMenu << "Command3" << QStringList{"show Form4", "hide Form1"};
+        QTest::newRow("Items") << WindowId::MainMenu << "Command4" << QStringList{"show Form6", "hide Form1"};
+        QTest::newRow("Advanced") << WindowId::MainMenu << "Command5" << QStringList{"show Form7", "hide Form1"};
+        QTest::newRow("Animals") << WindowId::MainMenu << "Command6" << QStringList{"show Form9", "hide Form1"};
+        QTest::newRow("Info") << WindowId::MainMenu << "Command7" << QStringList{"show frmSplash"};
+        QTest::newRow("Armour Make Script") << WindowId::Armour << "Command1" << QStringList{"show Form10", "hide Form2"};
+        QTest::newRow("Armour Cancel") << WindowId::Armour << "Command2" << QStringList{"show Form1", "hide Form2"};
+        QTest::newRow("Make Another Script") << WindowId::Display << "Command1" << QStringList{"show Form1", "hide Form10"};
+        QTest::newRow("Advanced Cancel") << WindowId::Advanced << "Command8" << QStringList{"show Form1", "hide Form7"};
+        QTest::newRow("Animals Cancel") << WindowId::Animals << "Command2" << QStringList{"show Form1", "hide Form9"};
+    }
+    void handOffShowsBeforeItHides()
+    {
+        QFETCH(WindowId, from);
+        QFETCH(QString, button);
+        QFETCH(QStringList, moves);
+        Harness app;
+        app.open(from);
+        WindowMoves watch;
+        app.click(from, button);
+        QCOMPARE(watch.moves, moves);
+    }
+
     void infoAndHelpStayOpenWhenTheMenuIsLeft()
     {
         Harness app;
@@ -158,7 +211,10 @@ private slots:
         app.open(WindowId::Armour);
         app.type(WindowId::Armour, "Text1", "i_plate");
         app.click(WindowId::Armour, "Command1"); // Make Script
-        QCOMPARE(app.control<QPlainTextEdit>(WindowId::Display, "Text1")->toPlainText().isEmpty(), false);
+        QCOMPARE(visibleBreaks(app.control<ScriptBox>(WindowId::Display, "Text1")->script()),
+                 visibleBreaks(expected::fillIn(expected::armourLines, [](int n) {
+                     return n == 1 ? QStringLiteral("i_plate") : QString();
+                 })));
 
         app.closeByTitleBar(WindowId::Display);
         QVERIFY(!app.exists(WindowId::Display));

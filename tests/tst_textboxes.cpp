@@ -92,6 +92,22 @@ private slots:
         QCOMPARE(visibleBreaks(field.text()), visibleBreaks(after));
     }
 
+    // A selection made where the cursor already stands (a double-click on a
+    // word with the cursor at the word's end): the paste replaces the
+    // selection and what follows it stays.
+    void pasteOverASelectionThatDidNotMoveTheCursor()
+    {
+        Field field;
+        field.setText(QStringLiteral("abcd"));
+        field.setCursorPosition(3);
+        field.setSelection(1, 2);
+        QCOMPARE(field.selectedText(), QStringLiteral("bc"));
+        QCOMPARE(field.cursorPosition(), 3);
+        QApplication::clipboard()->setText(QStringLiteral("X\nY"));
+        QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(visibleBreaks(field.text()), QStringLiteral("aXd"));
+    }
+
     void fieldTakesAnyOtherText()
     {
         Field field;

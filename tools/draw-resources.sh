@@ -37,3 +37,18 @@ convert -size 300x300 gradient:'#1d3557-#e9a03b' \
 for size in 16 22 24 32 48 64 128 256; do
   rsvg-convert -w "$size" -h "$size" icon/kestrune.svg -o "icon/kestrune-$size.png"
 done
+
+# The Windows installer's pictures, from the icon: the welcome and finish
+# pages' side picture (164 x 314, the About picture's dawn behind the icon)
+# and the other pages' header picture (150 x 57, the icon on white), as the
+# plain 24-bit BMPs that NSIS takes.
+rsvg-convert -w 120 -h 120 icon/kestrune.svg -o /tmp/kestrune-side-icon.png
+convert -size 164x314 gradient:'#1d3557-#e9a03b' \
+  /tmp/kestrune-side-icon.png -geometry +22+40 -composite \
+  -fill '#24180f' -draw 'polygon 0,280 60,266 120,276 164,262 164,314 0,314' \
+  -alpha off -type TrueColor -strip BMP3:windows/installer-side.bmp
+rsvg-convert -w 48 -h 48 icon/kestrune.svg -o /tmp/kestrune-header-icon.png
+convert -size 150x57 xc:white \
+  /tmp/kestrune-header-icon.png -geometry +96+4 -composite \
+  -alpha off -type TrueColor -strip BMP3:windows/installer-header.bmp
+rm -f /tmp/kestrune-side-icon.png /tmp/kestrune-header-icon.png

@@ -6,8 +6,12 @@ namespace kestrune {
 
 bool onNativeWayland()
 {
-    // The plugin is "wayland", or "wayland-egl" and the like when named so.
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return isNativeWayland(QGuiApplication::platformName().toStdString());
+}
+
+bool isNativeWayland(std::string_view platformName)
+{
+    return platformName.starts_with("wayland");
 }
 
 } // namespace kestrune

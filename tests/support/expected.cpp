@@ -142,4 +142,27 @@ const QString helpNote = QStringLiteral(
     "Happy scripting,\n"
     "the Kestrune developers");
 
+const QMap<QString, QString> aboutLabels{
+    {"lblProductName", "Kestrune"},
+    {"lblPlatform", "Platform Brelvor"},
+    {"lblVersion", "Version 1.0.0"},
+    {"lblCopyright", "Copyright (c) 2026"},
+    {"lblCompany", "Kestrune developers"},
+    {"Label2", "Admin Email"},
+    {"Label1", "ask@kestrune.example"},
+    {"Label4", "help@example.org"},
+    {"Label3", "\"Click to Close\""},
+};
+
+const QString displayBoxName = QStringLiteral("Generated script");
+const QString howToBoxName = QStringLiteral("Keyword explanation");
+const QString advancedBoxName = QStringLiteral("Advanced script piece");
+const QString part1BoxName = QStringLiteral("Part 1 script");
+const QString part2BoxName = QStringLiteral("Part 2 script");
+
+const QString fontFamily = QStringLiteral("Liberation Sans");
+const int fontPixelSize = 10;
+
+const QString applicationId = QStringLiteral("example.kestrune.Kestrune");
+
 } // namespace kestrune::expected

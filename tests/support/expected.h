@@ -1,11 +1,13 @@
 #pragma once
 
 // What the user should see, written down once for every test: the lines each
-// item window writes, the How To topics and the Help note. These are the
+// item window writes, the How To topics, the Help note, the About window's
+// labels, and what else a user or a screen reader meets. These are the
 // tests' own, written from how the windows are meant to behave, never read
 // from the program's tables.
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -47,5 +49,24 @@ extern const QList<std::pair<QString, QStringList>> howToTopics;
 
 // The Help window's note, whole.
 extern const QString helpNote;
+
+// The About window's labels, object name to text, every one of them.
+extern const QMap<QString, QString> aboutLabels;
+
+// What a screen reader calls each window's script box.
+extern const QString displayBoxName;
+extern const QString howToBoxName;
+extern const QString advancedBoxName;
+extern const QString part1BoxName;
+extern const QString part2BoxName;
+
+// The font every window's captions, fields and boxes are set in (the About
+// window's title, platform, version and maker's lines have their own).
+extern const QString fontFamily;
+extern const int fontPixelSize;
+
+// The application id: the desktop pairs the program's windows with its
+// desktop entry and icon by this name.
+extern const QString applicationId;
 
 } // namespace kestrune::expected

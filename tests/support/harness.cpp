@@ -291,4 +291,16 @@ QString visibleBreaks(QString s)
     return s;
 }
 
+QStringList accessibleRelations(QWidget *control, QAccessible::Relation relation)
+{
+    QStringList names;
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(control);
+    if (!spoken)
+        return names;
+    for (const auto &[other, kind] : spoken->relations(relation))
+        if (other && other->object())
+            names << other->object()->objectName();
+    return names;
+}
+
 } // namespace kestrune::test

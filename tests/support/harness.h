@@ -3,6 +3,7 @@
 // Drives the program's windows as a user does: through the registry the
 // application uses, by object name, with mouse clicks and key clicks.
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,6 +103,11 @@ QString copyAll(QWidget *textBox);
 
 // For QCOMPARE failure messages: CR and LF made visible.
 QString visibleBreaks(QString s);
+
+// What a screen reader relates to a control, by object name: with
+// QAccessible::Label the labels that label it (labelled-by), with
+// QAccessible::Labelled the controls it labels (label-for).
+QStringList accessibleRelations(QWidget *control, QAccessible::Relation relation);
 
 } // namespace kestrune::test
 

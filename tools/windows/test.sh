@@ -11,18 +11,25 @@
 #  2. the packages: the zip holds the program, the Qt and runtime DLLs it
 #     imports and nothing else; the program is a GUI program carrying its
 #     version resource and icon;
-#  3. the installer, silently: files under Program Files, the Start-menu
-#     entry, the uninstaller registered with version and publisher;
-#  4. the installed program: the main menu appears, an Armour script made
-#     and copied from the display window reaches the Windows clipboard as
-#     the exact CR LF bytes (read inside Wine by kestrune_clipboardbytes),
-#     Exit ends it with code 0;
-#  5. the uninstaller, silently: nothing of Kestrune is left, on disk or in
-#     the registry.
+#  3. the installer and the uninstaller, silently, against the real packages
+#     and a later version built from the same tree: a fresh install; the
+#     installed program (the main menu appears, an Armour script made and
+#     copied from the display window reaches the Windows clipboard as the
+#     exact CR LF bytes, read inside Wine by kestrune_clipboardbytes); while
+#     it runs, an upgrade, a repair and the uninstaller refused with nothing
+#     changed and the program still whole, and an upgrade refused while a
+#     copy from the zip runs; with it closed, a repair, the upgrade, the
+#     downgrade refused, the uninstall (nothing left on disk or in the
+#     registry); the same in a folder of the user's own, which an upgrade
+#     keeps;
+#  4. with KESTRUNE_WINDOWS_SHOTS, the installer's pages and its message
+#     while Kestrune runs, photographed.
 #
 # KESTRUNE_WINDOWS_DISPLAY picks the X display (default: a free one).
 # KESTRUNE_WINDOWS_SHOTS=DIR also saves screenshots of the main menu, the
-# Armour window and the About window there.
+# Armour window, the About window and the installer there.
+# KESTRUNE_WINDOWS_QTTESTS=0 leaves out the QtTest programs (1.), to try the
+# packages alone.
 # The random walk takes KESTRUNE_WINDOWS_WALK_ACTIONS actions (default 2000)
 # and KESTRUNE_WINDOWS_WALK_CYCLES open-and-discard cycles (default 30): the
 # full walk stays on Linux, where it runs twice.
@@ -86,6 +93,7 @@ echo "== Wine prefix $WINEPREFIX ready after $(( $(date +%s) - started )) s"
 # --- 1. every QtTest program ------------------------------------------------
 echo "== QtTest programs under Wine (windows platform, display $display)"
 sources=("$root"/tests/tst_*.cpp)
+[ "${KESTRUNE_WINDOWS_QTTESTS:-1}" != 0 ] || sources=()
 passed=0 failed=0
 for source in "${sources[@]}"; do
     name=$(basename "$source" .cpp)
@@ -150,41 +158,118 @@ done
 # The version resource and the icon.
 x86_64-w64-mingw32-windres -i "$app/kestrune.exe" -O rc >"$out/resources.rc"
 for want in 'FILEVERSION 1, 0, 0, 0' 'PRODUCTVERSION 1, 0, 0, 0' 'VALUE "ProductName", "Kestrune"' \
-            'VALUE "CompanyName", "Kestrune developers"' 'VALUE "FileDescription"' \
+            'VALUE "CompanyName", "Kestrune developers"' 'VALUE "FileDescription", "Kestrune"' \
             'VALUE "FileVersion", "1.0.0.0"' 'VALUE "ProductVersion", "1.0.0.0"' 'RT_GROUP_ICON'; do
     grep -q "$want" "$out/resources.rc" || fail "kestrune.exe's resources lack: $want"
 done
-echo "zip: $(find "$app" -type f | wc -l) files; GUI program, version 1.0.0.0, icon; imports all shipped"
+# The application manifest: an ordinary user's program, written for Windows 7
+# to 11, per-monitor DPI aware as Qt makes itself.
+grep -q '1 24 /\* RT_MANIFEST \*/' "$out/resources.rc" || fail "kestrune.exe has no application manifest"
+for want in 'requestedExecutionLevel level="asInvoker"' '{35138b9a-5d96-4fbd-8e2d-a2440225f93a}' \
+            '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}' '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, PerMonitor</dpiAwareness>'; do
+    grep -aqF "$want" "$app/kestrune.exe" || fail "kestrune.exe's manifest lacks: $want"
+done
+echo "zip: $(find "$app" -type f | wc -l) files; GUI program, version 1.0.0.0, icon, manifest; imports all shipped"
 
-# --- 3. install ---------------------------------------------------------------
-echo "== install silently"
+# --- 3. the installer, silently: install, use, repair, upgrade, refuse, remove
+# Every case is checked against what the caller sees: the exit code of the
+# run that did the work, the files in the folder and the registry.
+# Exit codes (packaging/windows/kestrune.nsi, the README): 0 done,
+# 1 cancelled, 2 failed, 3 Kestrune running, 4 a newer version installed,
+# 5 another installer at work.
+echo "== the installer and the uninstaller, silently"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrune'
+start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
+default_dir='C:\Program Files\Kestrune'
+# unixpath 'C:\A\B': the same folder as this machine sees it.
+unixpath() { local p=${1#?:}; printf '%s/drive_c%s' "$WINEPREFIX" "${p//\\//}"; }
+# snapshot NAME: the whole Wine drive and every registry line naming
+# Kestrune (the programs must have ended: wineserver -w waits for them).
 snapshot() {
     "$wineserver" -w
     (cd "$WINEPREFIX/drive_c" && find . -path ./windows -prune -o -print | LC_ALL=C sort) >"$1.files"
     grep -ai kestrune "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" >"$1.registry" || true
 }
-snapshot "$out/before"
-"$wine" "$(winpath "$installer")" /S || fail "the installer failed"
-"$wineserver" -w
-dir="$WINEPREFIX/drive_c/Program Files/Kestrune"
-[ -f "$dir/kestrune.exe" ] || fail "nothing installed under C:\\Program Files\\Kestrune"
-for f in $(cd "$app" && find . -type f); do
-    cmp -s "$app/$f" "$dir/$f" || fail "the installed $f differs from the zip's"
-done
-menu_dir="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Kestrune"
-[ -f "$menu_dir/Kestrune.lnk" ] || fail "no Start-menu entry for all users ($menu_dir/Kestrune.lnk)"
-grep -aq 'kestrune.exe' "$menu_dir/Kestrune.lnk" || fail "the Start-menu entry does not start kestrune.exe"
-key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrune'
-"$wine" reg query "$key" 2>/dev/null | tr -d '\r' >"$out/uninstall-key.txt" || fail "no uninstaller registered"
-for want in 'DisplayVersion    REG_SZ    1.0.0' 'Publisher    REG_SZ    Kestrune developers' \
-            'DisplayIcon    REG_SZ    C:\Program Files\Kestrune\kestrune.exe' \
-            'UninstallString    REG_SZ    "C:\Program Files\Kestrune\Uninstall.exe"'; do
-    grep -qF "$want" "$out/uninstall-key.txt" || fail "the uninstaller's registry entry lacks: $want"
-done
-echo "installed: $(find "$dir" -type f | wc -l) files, Start-menu entry, uninstaller registered"
+# The Settings entry as reg prints it, or nothing. (Under Wine a reg query
+# now and then prints nothing while another program starts or ends: it is
+# asked again before the entry counts as missing.)
+entry() {
+    local text try
+    for try in 1 2 3; do
+        text=$("$wine" reg query "$uninstall_key" 2>/dev/null | tr -d '\r') && break
+        sleep 0.5
+    done
+    printf '%s\n' "$text"
+}
+# state DIR FILE: an installation as a user finds it, while programs run:
+# every file in its folder with its checksum, the Settings entry, the
+# Start menu.
+state() {
+    {
+        [ ! -d "$1" ] || (cd "$1" && find . -type f -exec md5sum {} + | LC_ALL=C sort -k2)
+        entry
+        (cd "$start_menu" && find . | LC_ALL=C sort)
+    } >"$2"
+}
+unchanged() { # BEFORE WHAT
+    state "$dir" "$1.now"
+    diff "$1" "$1.now" || fail "$2 changed the installation"
+}
+# expect CODE WHAT COMMAND...: runs it and holds its exit code to CODE.
+expect() {
+    local want=$1 what=$2 rc=0
+    shift 2
+    "$@" >>"$out/installer.log" 2>&1 || rc=$?
+    [ "$rc" = "$want" ] || fail "$what: exit code $rc where $want was due"
+    echo "$what: exit code $rc"
+}
+setup() { "$wine" "$(winpath "$1")" /S ${2:+"/D=$2"}; }
+# The command Settings would run for a silent removal, as Windows parses it.
+quiet_uninstall() {
+    local command exe args
+    command=$("$wine" reg query "$uninstall_key" /v QuietUninstallString 2>/dev/null | tr -d '\r' |
+        sed -n 's/^ *QuietUninstallString *REG_SZ *//p')
+    [ -n "$command" ] || fail "no QuietUninstallString"
+    exe=${command#\"}
+    exe=${exe%%\"*}
+    read -ra args <<<"${command#\"$exe\"}"
+    "$wine" "$exe" "${args[@]}"
+}
+# installed_as DIR STAGE VERSION: DIR holds exactly the build's files and the
+# uninstaller, and Settings lists that version there, once.
+installed_as() {
+    local where=$1 stage=$2 version=$3 folder
+    folder=$(unixpath "$where")
+    diff <(cd "$stage" && find . -type f | LC_ALL=C sort) \
+         <(cd "$folder" && find . -type f ! -path ./Uninstall.exe | LC_ALL=C sort) ||
+        fail "$where does not hold the files of $version"
+    while IFS= read -r f; do
+        cmp -s "$stage/$f" "$folder/$f" || fail "the installed $f is not $version's"
+    done < <(cd "$stage" && find . -type f)
+    [ -f "$folder/Uninstall.exe" ] || fail "no uninstaller in $where"
+    grep -q "FILEVERSION ${version//./, }, 0" <<<"$(x86_64-w64-mingw32-windres -i "$folder/kestrune.exe" -O rc)" ||
+        fail "the installed kestrune.exe is not version $version"
+    entry >"$out/uninstall-key.txt"
+    for want in "DisplayName    REG_SZ    Kestrune" "DisplayVersion    REG_SZ    $version" \
+                'Publisher    REG_SZ    Kestrune developers' "DisplayIcon    REG_SZ    $where\\kestrune.exe" \
+                "InstallLocation    REG_SZ    $where" 'EstimatedSize    REG_DWORD    0x' \
+                "UninstallString    REG_SZ    \"$where\\Uninstall.exe\"" \
+                "QuietUninstallString    REG_SZ    \"$where\\Uninstall.exe\" /S _?=$where" \
+                'NoModify    REG_DWORD    0x1' 'NoRepair    REG_DWORD    0x1'; do
+        grep -qF "$want" "$out/uninstall-key.txt" || fail "the entry in Settings, Apps lacks: $want"
+    done
+    local size
+    size=$(( $(sed -n 's/.*EstimatedSize *REG_DWORD *//p' "$out/uninstall-key.txt") ))
+    [ "$size" -ge $(( $(du -sk "$stage" | cut -f1) * 9 / 10 )) ] || fail "EstimatedSize $size KiB is too small"
+    [ "$(grep -c 'REG_' "$out/uninstall-key.txt")" = 10 ] || fail "the entry in Settings, Apps has values it should not"
+    # One Start-menu entry, for all users, and no folder of shortcuts.
+    [ "$(cd "$start_menu" && find . -iname '*kestrune*')" = ./Kestrune.lnk ] ||
+        fail "the Start menu does not hold exactly one Kestrune entry: $(cd "$start_menu" && find . -iname '*kestrune*')"
+    grep -aq 'kestrune.exe' "$start_menu/Kestrune.lnk" || fail "the Start-menu entry does not start kestrune.exe"
+    [ -z "$(find "$folder" -name '.kestrune-*')" ] || fail "the installer left its working folders in $where"
+    echo "installed: $version in $where, $(find "$folder" -type f | wc -l) files, one Start-menu entry, one entry in Settings"
+}
 
-# --- 4. the installed program -------------------------------------------------
-echo "== the installed program"
 # window CAPTION: the visible window with exactly that caption.
 window() {
     local id
@@ -206,10 +291,70 @@ shot() {
     import -window root "$shots/$1.png"
     echo "screenshot $shots/$1.png"
 }
+# start DIR: Kestrune from that folder, up to its main menu.
+start() {
+    "$wine" "$1\\kestrune.exe" >>"$out/kestrune.log" 2>&1 &
+    program=$!
+    menu=$(window "Kestrune v0.2")
+}
+# Exit on the main menu ends the program, with code 0.
+exit_program() {
+    local rc=0
+    press "$menu" 2160 1200 1095 615
+    timeout 20 tail --pid="$program" -f /dev/null || fail "Exit did not end the program"
+    wait "$program" || rc=$?
+    program=
+    [ $rc = 0 ] || fail "the program ended with code $rc after Exit"
+}
+# The program is whole: running, and its About window draws its picture
+# (a JPEG, through the imageformats plugin).
+whole() {
+    kill -0 "$program" 2>/dev/null || fail "the program ended: $1"
+    press "$menu" 0 1200 1095 615
+    local about colours
+    about=$(window Info)
+    sleep 0.5
+    import -window "$about" "$out/about.png"
+    colours=$(convert "$out/about.png" -format %k info:)
+    [ "$colours" -gt 500 ] || fail "the About window's picture is not drawn ($colours colours): $1"
+    xdotool key x
+    sleep 0.3
+    echo "the program is whole: its About picture drawn in $colours colours"
+}
+
+# A later version from the same tree, to upgrade to and to refuse the way
+# back: the program only, built beside this one.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+next_version=${version%.*}.$(( ${version##*.} + 1 ))
+echo "== Kestrune $next_version for the upgrade cases"
+KESTRUNE_VERSION=$next_version BUILD_TESTING=OFF JOBS=${JOBS:-6} "$root/tools/windows/build.sh" "$build/next" >"$out/next-build.log" 2>&1 ||
+    { tail -20 "$out/next-build.log"; fail "could not build $next_version"; }
+next=$(ls "$build/next"/kestrune-"$next_version"-windows-x64-setup.exe)
+stage=$build/stage
+next_stage=$build/next/stage
+dir=$(unixpath "$default_dir")
+
+# The installer itself says what it is.
+x86_64-w64-mingw32-windres -i "$installer" -O rc >"$out/installer-resources.rc" 2>/dev/null ||
+    /usr/bin/python3 -c 'import pefile,sys; pe=pefile.PE(sys.argv[1]); [print("VALUE \"%s\", \"%s\"" % (k.decode(), v.decode())) for fi in pe.FileInfo[0] if hasattr(fi, "StringTable") for st in fi.StringTable for k, v in st.entries.items()]' "$installer" >"$out/installer-resources.rc"
+for want in 'VALUE "ProductName", "Kestrune"' "VALUE \"ProductVersion\", \"$version.0\"" \
+            'VALUE "CompanyName", "Kestrune developers"' 'VALUE "FileDescription", "Kestrune Setup"'; do
+    grep -q "$want" "$out/installer-resources.rc" || fail "the installer's version resource lacks: $want"
+done
+echo "installer: version resource of Kestrune Setup $version"
+
+snapshot "$out/before"
+state "$dir" "$out/nothing"
+
+expect 0 "fresh install of $version" setup "$installer"
+installed_as "$default_dir" "$stage" "$version"
+
+# The installed program: the main menu appears, an Armour script is made and
+# copied from the display window, and reaches the Windows clipboard as the
+# exact CR LF bytes (read inside Wine by kestrune_clipboardbytes).
+echo "== the installed program"
 t0=$(date +%s.%N)
-"$wine" 'C:\Program Files\Kestrune\kestrune.exe' >"$out/kestrune.log" 2>&1 &
-program=$!
-menu=$(window "Kestrune v0.2")
+start "$default_dir"
 echo "main menu after $(printf '%.2f' "$(echo "$(date +%s.%N) - $t0" | bc)") s (Wine start-up included)"
 shot main-menu
 press "$menu" 0 0 1095 615
@@ -234,7 +379,7 @@ cmp "$out/expected.bin" "$out/clipboard.bin" || {
     fail "the Windows clipboard does not hold the Armour script's exact bytes"
 }
 echo "clipboard: the Armour script, $(wc -c <"$out/clipboard.bin") bytes, lines joined by CR LF"
-# Make Another Script leads back to the main menu; the About window, then Exit.
+# Make Another Script leads back to the main menu; the About window.
 press "$shown" 0 4320 1935 495
 menu=$(window "Kestrune v0.2")
 press "$menu" 0 1200 1095 615
@@ -242,32 +387,137 @@ window Info >/dev/null
 shot about
 xdotool key x
 sleep 0.3
-press "$menu" 2160 1200 1095 615
-rc=0
-timeout 20 tail --pid="$program" -f /dev/null || fail "Exit did not end the program"
-wait "$program" || rc=$?
-program=
-[ $rc = 0 ] || fail "the program ended with code $rc after Exit"
-echo "Exit: the program ended with code 0"
 
-# --- 5. uninstall -------------------------------------------------------------
-echo "== uninstall silently"
-"$wine" 'C:\Program Files\Kestrune\Uninstall.exe' /S || fail "the uninstaller failed"
-# The uninstaller runs on from a copy of itself; wait for every Wine program.
-"$wineserver" -w
+# While it runs, nothing is touched: not by an upgrade, not by a repair, not
+# by the uninstaller; and the program stays whole.
+echo "== while Kestrune runs"
+state "$dir" "$out/running"
+expect 3 "upgrade to $next_version while Kestrune runs" setup "$next"
+unchanged "$out/running" "the refused upgrade"
+whole "after the refused upgrade"
+expect 3 "repair while Kestrune runs" setup "$installer"
+unchanged "$out/running" "the refused repair"
+expect 3 "uninstall while Kestrune runs" quiet_uninstall
+unchanged "$out/running" "the refused uninstall"
+whole "after the refused uninstall"
+exit_program
+# A copy from the zip, in a folder of its own, counts as running too.
+zip_dir='C:\Kestrune from the zip'
+mkdir -p "$(unixpath "$zip_dir")"
+cp -r "$app"/. "$(unixpath "$zip_dir")"
+start "$zip_dir"
+expect 3 "upgrade while the zip's copy runs" setup "$next"
+unchanged "$out/running" "the upgrade refused for the zip's copy"
+exit_program
+rm -rf "$(unixpath "$zip_dir")"
+
+echo "== with Kestrune closed"
+# A repair puts back what is missing or damaged, in place.
+rm "$dir/imageformats/qjpeg.dll"
+printf 'damaged' >"$dir/qt.conf"
+expect 0 "repair of $version" setup "$installer"
+installed_as "$default_dir" "$stage" "$version"
+expect 0 "upgrade to $next_version" setup "$next"
+installed_as "$default_dir" "$next_stage" "$next_version"
+state "$dir" "$out/upgraded"
+expect 4 "downgrade to $version" setup "$installer"
+unchanged "$out/upgraded" "the refused downgrade"
+# One run at a time: while an installer waits on its first page, another
+# stops at once.
+"$wine" "$(winpath "$next")" >>"$out/installer.log" 2>&1 &
+setup_pid=$!
+timeout 20 xdotool search --sync --onlyvisible --name '^Kestrune Setup$' >/dev/null || fail "no installer window"
+expect 5 "a second installer while one is open" setup "$next"
+unchanged "$out/upgraded" "the second installer"
+# Cancel, and yes, quit: nothing changed, exit code 1.
+xdotool key Escape
+sleep 0.5
+xdotool key Return
+rc=0
+wait "$setup_pid" || rc=$?
+[ $rc = 1 ] || fail "a cancelled installer ended with code $rc, not 1"
+unchanged "$out/upgraded" "the cancelled installer"
+echo "cancelled installer: exit code 1"
+expect 0 "uninstall" quiet_uninstall
 snapshot "$out/after"
-# That copy, in the user's Temp folder, cannot delete itself while it runs:
-# every NSIS uninstaller leaves it to Windows to remove, and nothing else.
-grep -v '^\./users/[^/]*/Temp/~nsu[^/]*\.tmp\(/Un\.exe\)\?$' "$out/after.files" >"$out/after-kestrune.files" || true
-mv "$out/after-kestrune.files" "$out/after.files"
+
+# The uninstaller, run in place, leaves a copy of itself in Temp to remove
+# its own file once it has ended; Windows removes that copy on the next
+# start. Nothing else may stay.
+filter_temp() {
+    grep -v '^\./users/[^/]*/Temp/\(~nsu[^/]*\.tmp\(/Un\.exe\)\?\|ns[^/]*\.tmp\)$' "$1.files" >"$1.kept" || true
+    mv "$1.kept" "$1.files"
+}
+filter_temp "$out/after"
 diff "$out/before.files" "$out/after.files" >"$out/left.files" ||
     { cat "$out/left.files"; fail "the uninstall left files behind, or took some away"; }
 diff "$out/before.registry" "$out/after.registry" >"$out/left.registry" ||
     { cat "$out/left.registry"; fail "the uninstall left registry keys behind"; }
+echo "uninstalled: no file and no registry key of Kestrune left"
+
+# A folder of the user's own is kept through an upgrade, and emptied by the
+# uninstaller.
+echo "== in a folder of the user's own"
+custom='C:\Tools\Kestrune'
+expect 0 "install of $version into $custom" setup "$installer" "$custom"
+installed_as "$custom" "$stage" "$version"
+expect 0 "upgrade to $next_version" setup "$next"
+installed_as "$custom" "$next_stage" "$next_version"
+[ ! -e "$dir" ] || fail "the upgrade put files into $default_dir"
+dir=$(unixpath "$custom")
+expect 0 "uninstall" quiet_uninstall
+snapshot "$out/after-custom"
+filter_temp "$out/after-custom"
+# The user's own folder above it stays.
+grep -v '^\./Tools$' "$out/after-custom.files" >"$out/after-custom.kept" && mv "$out/after-custom.kept" "$out/after-custom.files"
+diff "$out/before.files" "$out/after-custom.files" >"$out/left.files" ||
+    { cat "$out/left.files"; fail "the uninstall from $custom left files behind"; }
+diff "$out/before.registry" "$out/after-custom.registry" ||
+    fail "the uninstall from $custom left registry keys behind"
 left=$(find "${XDG_DATA_HOME:-$HOME/.local/share}" "${XDG_CONFIG_HOME:-$HOME/.config}" -ipath '*kestrune*' \
         -newer "$out/before.files" 2>/dev/null | grep -i wine || true)
 [ -z "$left" ] || fail "Wine put Kestrune's menu entries into this machine's desktop: $left"
-echo "uninstalled: no file and no registry key of Kestrune left"
+echo "uninstalled from $custom: nothing of Kestrune left"
+
+# --- 4. the installer's pages, photographed (KESTRUNE_WINDOWS_SHOTS) ----------
+if [ -n "$shots" ]; then
+    echo "== the installer's pages"
+    # page NAME: photographs the installer's window, then presses its
+    # default button.
+    page() {
+        # (Past the first page NSIS captions it "Kestrune Setup ".)
+        timeout 20 xdotool search --sync --onlyvisible --name '^Kestrune Setup ?$' >/dev/null ||
+            fail "no installer window for its $1 page"
+        sleep 1
+        shot "installer-$1"
+        xdotool key Return
+        sleep 1
+    }
+    "$wine" "$(winpath "$installer")" >>"$out/installer.log" 2>&1 &
+    page welcome
+    page licence
+    page folder
+    sleep 4
+    # Finish, with "Run Kestrune" ticked: the program starts.
+    page finish
+    wait $! || fail "the interactive install ended with an error"
+    menu=$(window "Kestrune v0.2")
+    program=$(pgrep -f 'kestrune\.exe$' | head -n 1)
+    "$wine" "$(winpath "$installer")" >>"$out/installer.log" 2>&1 &
+    setup_pid=$!
+    window "Kestrune Setup" >/dev/null
+    sleep 1
+    shot installer-running
+    # Cancel: nothing changed, exit code 1.
+    xdotool key Escape
+    rc=0
+    wait "$setup_pid" || rc=$?
+    [ $rc = 1 ] || fail "Cancel on the running-program message ended the installer with code $rc, not 1"
+    press "$menu" 2160 1200 1095 615
+    timeout 20 tail --pid="$program" -f /dev/null || fail "Exit did not end the program"
+    program=
+    expect 0 "uninstall" quiet_uninstall
+fi
 
 echo "windows-test: $(( $(date +%s) - started )) s"
 echo "windows-test: $((passed + 1)) passed, 0 failed"

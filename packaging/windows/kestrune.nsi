@@ -1,0 +1,455 @@
+; Kestrune's Windows installer and uninstaller (NSIS 3).
+;
+; tools/windows/build.sh runs this with makensis over the installed tree:
+;   makensis -DKESTRUNE_GENERATED=DIR -DKESTRUNE_STAGE=DIR kestrune.nsi
+; DIR/installer.nsh (from CMake) names the version and the rest;
+; DIR/files.nsh (from build.sh) lists every file of the installed tree.
+;
+; The rule: nothing of the installed version is removed until the new one
+; can be put in its place, and no run reports success unless the installed
+; files are the ones it promised.
+;  - Kestrune running (the named mutexes the program holds, or any of the
+;    installed files in use): interactive, "Kestrune is running. Close it,
+;    then press Retry."; silent, exit code 3 and nothing changed. The program
+;    is never closed for the user: it holds text the user typed.
+;  - An installed version is upgraded (or, the same version, repaired) in its
+;    own folder: the new files are unpacked beside the old ones first, then
+;    the old files are moved aside and the new ones moved in. Should a move
+;    fail, everything is moved back. Only then is the old version removed
+;    (files it had that this one does not have included).
+;  - A newer installed version is never replaced (exit code 4).
+;  - One installer or uninstaller at a time (exit code 5).
+;
+; Exit codes, installer and uninstaller alike:
+!define EXIT_DONE      0 ; installed, upgraded, repaired or removed
+!define EXIT_CANCELLED 1 ; the user cancelled; nothing changed
+!define EXIT_FAILED    2 ; files could not be written; nothing changed
+!define EXIT_RUNNING   3 ; Kestrune is running; nothing changed
+!define EXIT_NEWER     4 ; a newer version is installed; nothing changed
+!define EXIT_BUSY      5 ; another Kestrune installer or uninstaller is at work
+
+Unicode true
+Target amd64-unicode
+SetCompressor /SOLID lzma
+RequestExecutionLevel admin
+ManifestSupportedOS all
+ManifestDPIAware true
+; The packed files carry no time of their own: the installed ones get the
+; time of the installation, and the installer's bytes depend on the files'
+; contents only.
+SetDateSave off
+
+!include "${KESTRUNE_GENERATED}\installer.nsh"
+!include "${KESTRUNE_GENERATED}\files.nsh"
+!include MUI2.nsh
+!include LogicLib.nsh
+!include WordFunc.nsh
+!include FileFunc.nsh
+
+!ifdef KESTRUNE_SIGN
+  ; The uninstaller inside the installer, and the installer itself, signed
+  ; as they are written (tools/windows/sign.sh).
+  !uninstfinalize '"${KESTRUNE_SIGN_TOOL}" "%1"'
+  !finalize '"${KESTRUNE_SIGN_TOOL}" "%1"'
+!endif
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${KESTRUNE_TITLE}"
+; Where the installer of version 1.0.0 (made by CPack) kept its folder.
+!define FORMER_FOLDER_KEY "Software\${KESTRUNE_VENDOR}\${KESTRUNE_TITLE}"
+; Beside the installed files while a run is under way.
+!define NEW ".kestrune-new"
+!define OLD ".kestrune-old"
+
+Name "${KESTRUNE_TITLE}"
+OutFile "${KESTRUNE_INSTALLER}"
+InstallDir "$PROGRAMFILES64\${KESTRUNE_TITLE}"
+BrandingText "${KESTRUNE_TITLE} ${KESTRUNE_VERSION} Setup"
+ShowInstDetails nevershow
+ShowUninstDetails nevershow
+
+VIProductVersion "${KESTRUNE_VERSION_QUAD}"
+VIFileVersion "${KESTRUNE_VERSION_QUAD}"
+VIAddVersionKey /LANG=1033 "ProductName" "${KESTRUNE_TITLE}"
+VIAddVersionKey /LANG=1033 "ProductVersion" "${KESTRUNE_VERSION_QUAD}"
+VIAddVersionKey /LANG=1033 "FileVersion" "${KESTRUNE_VERSION_QUAD}"
+VIAddVersionKey /LANG=1033 "CompanyName" "${KESTRUNE_VENDOR}"
+VIAddVersionKey /LANG=1033 "FileDescription" "${KESTRUNE_TITLE} Setup"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright 2026 ${KESTRUNE_VENDOR}"
+VIAddVersionKey /LANG=1033 "OriginalFilename" "kestrune-${KESTRUNE_VERSION}-windows-x64-setup.exe"
+
+Var Installed       ; the version installed now, or empty
+Var InstalledFolder ; its folder
+Var WelcomeText
+
+; --- pages -------------------------------------------------------------------
+!define MUI_ICON "${KESTRUNE_ICO}"
+!define MUI_UNICON "${KESTRUNE_ICO}"
+!define MUI_HEADERIMAGE
+!define MUI_HEADERIMAGE_RIGHT
+!define MUI_HEADERIMAGE_BITMAP "${KESTRUNE_SOURCE}\resources\windows\installer-header.bmp"
+!define MUI_HEADERIMAGE_UNBITMAP "${KESTRUNE_SOURCE}\resources\windows\installer-header.bmp"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${KESTRUNE_SOURCE}\resources\windows\installer-side.bmp"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${KESTRUNE_SOURCE}\resources\windows\installer-side.bmp"
+!define MUI_ABORTWARNING
+
+!define MUI_WELCOMEPAGE_TEXT "$WelcomeText"
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_LICENSE "${KESTRUNE_SOURCE}\LICENSE"
+; An installed version is upgraded where it is: no folder to choose.
+!define MUI_PAGE_CUSTOMFUNCTION_PRE SkipWhenInstalled
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "Run ${KESTRUNE_TITLE}"
+!define MUI_FINISHPAGE_RUN_FUNCTION RunKestrune
+!insertmacro MUI_PAGE_FINISH
+
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+
+!insertmacro MUI_LANGUAGE "English"
+
+; --- the files ---------------------------------------------------------------
+; Files an earlier version installed that this one does not: moved aside and
+; removed with the old version on an upgrade. None so far (1.0.0 shipped the
+; same files); the uninstaller is handled on its own.
+!macro KESTRUNE_EACH_FORMER_FILE M
+!macroend
+
+!macro FOLDER_IN BASE DIR
+  CreateDirectory "${BASE}\${DIR}"
+!macroend
+!macro FOLDER_OUT BASE DIR
+  RMDir "${BASE}\${DIR}"
+!macroend
+; Moves FILE from one folder to another if it is there; the error flag tells
+; a move that failed.
+!macro MOVE_FILE FROM TO FILE
+  ${If} ${FileExists} "${FROM}\${FILE}"
+    Rename "${FROM}\${FILE}" "${TO}\${FILE}"
+  ${EndIf}
+!macroend
+!macro MOVE_ASIDE FILE
+  !insertmacro MOVE_FILE "$INSTDIR" "$INSTDIR\${OLD}" "${FILE}"
+!macroend
+!macro MOVE_IN FILE
+  !insertmacro MOVE_FILE "$INSTDIR\${NEW}" "$INSTDIR" "${FILE}"
+!macroend
+; Rolling back: a new file that was moved in goes back out, then the old one
+; comes back.
+!macro TAKE_OUT FILE
+  ${IfNot} ${FileExists} "$INSTDIR\${NEW}\${FILE}"
+    !insertmacro MOVE_FILE "$INSTDIR" "$INSTDIR\${NEW}" "${FILE}"
+  ${EndIf}
+!macroend
+!macro PUT_BACK FILE
+  !insertmacro MOVE_FILE "$INSTDIR\${OLD}" "$INSTDIR" "${FILE}"
+!macroend
+; A file that cannot be opened for writing is in use: a running program, or
+; a DLL it loaded.
+!macro IN_USE FILE
+  ${If} ${FileExists} "$INSTDIR\${FILE}"
+    ClearErrors
+    FileOpen $R1 "$INSTDIR\${FILE}" a
+    ${If} ${Errors}
+      StrCpy $R0 1
+    ${Else}
+      FileClose $R1
+    ${EndIf}
+  ${EndIf}
+!macroend
+
+; --- Kestrune running --------------------------------------------------------
+; Sets R0 to 1 when the mutex NAME exists. One that exists but may not be
+; opened (another user's) counts all the same: only "not found" (2) does not.
+!macro MUTEX_HELD NAME
+  System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${NAME}") p .R1 ?e'
+  Pop $R2
+  ${If} $R1 P<> 0
+    System::Call 'kernel32::CloseHandle(p R1)'
+    StrCpy $R0 1
+  ${ElseIf} $R2 <> 2
+    StrCpy $R0 1
+  ${EndIf}
+!macroend
+
+; Leaves 1 on the stack when a Kestrune is running: one that holds its named
+; mutex (wherever it was started from, in this session or another), or any
+; program that holds one of the installed files.
+!macro RUNNING_TEST UN
+Function ${UN}KestruneRunning
+  Push $R0
+  Push $R1
+  Push $R2
+  StrCpy $R0 0
+  !insertmacro MUTEX_HELD "Local\${KESTRUNE_APP_ID}"
+  !insertmacro MUTEX_HELD "Global\${KESTRUNE_APP_ID}"
+  !insertmacro KESTRUNE_EACH_FILE IN_USE
+  !insertmacro KESTRUNE_EACH_FORMER_FILE IN_USE
+  Pop $R2
+  Pop $R1
+  Exch $R0
+FunctionEnd
+
+; Returns when Kestrune is not running. While it is: silent, ends the run with
+; EXIT_RUNNING; interactive, asks the user to close it and try again, and
+; ends the run with EXIT_CANCELLED on Cancel. Nothing has been changed by then
+; but the unpacked new files, which go.
+Function ${UN}WaitUntilClosed
+  ${Do}
+    Call ${UN}KestruneRunning
+    Pop $0
+    ${If} $0 != 1
+      Return
+    ${EndIf}
+    ${If} ${Silent}
+      RMDir /r "$INSTDIR\${NEW}"
+      SetErrorLevel ${EXIT_RUNNING}
+      Quit
+    ${EndIf}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${KESTRUNE_TITLE} is running. Close it, then press Retry." IDRETRY +4
+      RMDir /r "$INSTDIR\${NEW}"
+      SetErrorLevel ${EXIT_CANCELLED}
+      Quit
+  ${Loop}
+FunctionEnd
+!macroend
+!insertmacro RUNNING_TEST ""
+!insertmacro RUNNING_TEST "un."
+
+; Two runs at once would move each other's files: the second one stops. The
+; mutex is held until this run ends.
+!macro ONE_AT_A_TIME
+  System::Call 'kernel32::CreateMutexW(p 0, i 0, w "Global\${KESTRUNE_APP_ID}.setup") p .r0 ?e'
+  Pop $0
+  ${If} $0 = 183 ; ERROR_ALREADY_EXISTS
+    MessageBox MB_OK|MB_ICONSTOP "Another ${KESTRUNE_TITLE} Setup is at work. Let it finish, then try again." /SD IDOK
+    SetErrorLevel ${EXIT_BUSY}
+    Quit
+  ${EndIf}
+!macroend
+
+; --- the installed version ---------------------------------------------------
+Function FindInstalled
+  ReadRegStr $Installed HKLM "${UNINSTALL_KEY}" "DisplayVersion"
+  ReadRegStr $InstalledFolder HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $InstalledFolder == ""
+    ReadRegStr $InstalledFolder HKLM "${FORMER_FOLDER_KEY}" ""
+  ${EndIf}
+  ${If} $InstalledFolder == ""
+  ${AndIf} $Installed != ""
+    ; Only an uninstaller's command: its folder.
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "UninstallString"
+    StrCpy $1 $0 1
+    ${If} $1 == '"'
+      StrCpy $0 $0 "" 1
+      ${WordFind} $0 '"' "+1" $0
+    ${EndIf}
+    ${GetParent} $0 $InstalledFolder
+  ${EndIf}
+FunctionEnd
+
+Function .onInit
+  SetShellVarContext all
+  SetRegView 64
+  !insertmacro ONE_AT_A_TIME
+  Call FindInstalled
+  StrCpy $WelcomeText "Setup will install ${KESTRUNE_TITLE} ${KESTRUNE_VERSION} on your computer.$\r$\n$\r$\nClick Next to continue."
+  ${If} $Installed != ""
+    ${VersionCompare} $Installed ${KESTRUNE_VERSION} $0
+    ${If} $0 == 1
+      MessageBox MB_OK|MB_ICONSTOP "${KESTRUNE_TITLE} $Installed is installed, which is newer than this installer's ${KESTRUNE_VERSION}. To install ${KESTRUNE_VERSION}, uninstall $Installed first (Settings, Apps)." /SD IDOK
+      SetErrorLevel ${EXIT_NEWER}
+      Quit
+    ${EndIf}
+    StrCpy $INSTDIR $InstalledFolder
+    ${If} $0 == 0
+      StrCpy $WelcomeText "${KESTRUNE_TITLE} ${KESTRUNE_VERSION} is installed in $INSTDIR.$\r$\n$\r$\nSetup will repair it: every file is put back as this version installs it.$\r$\n$\r$\nClick Next to continue."
+    ${Else}
+      StrCpy $WelcomeText "${KESTRUNE_TITLE} $Installed is installed in $INSTDIR.$\r$\n$\r$\nSetup will upgrade it to ${KESTRUNE_VERSION} in the same folder. Until the new version is in place, $Installed stays installed as it is.$\r$\n$\r$\nClick Next to continue."
+    ${EndIf}
+  ${EndIf}
+  Call WaitUntilClosed
+FunctionEnd
+
+Function SkipWhenInstalled
+  ${If} $Installed != ""
+    Abort
+  ${EndIf}
+FunctionEnd
+
+; The installer runs as administrator; Explorer starts the program as the
+; user who is logged in, as the Start menu would.
+Function RunKestrune
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\kestrune.exe"'
+FunctionEnd
+
+; A move failed: every file goes back where it was and the new ones go.
+Function RollBack
+  !insertmacro KESTRUNE_EACH_FILE TAKE_OUT
+  !insertmacro TAKE_OUT "Uninstall.exe"
+  !insertmacro KESTRUNE_EACH_FILE PUT_BACK
+  !insertmacro KESTRUNE_EACH_FORMER_FILE PUT_BACK
+  !insertmacro PUT_BACK "Uninstall.exe"
+  RMDir /r "$INSTDIR\${NEW}"
+  ; Only folders that are empty now: nothing old is lost if a file could
+  ; not be put back.
+  !insertmacro KESTRUNE_EACH_FOLDER_UP FOLDER_OUT "$INSTDIR\${OLD}"
+  RMDir "$INSTDIR\${OLD}"
+  ${If} $Installed == ""
+    !insertmacro KESTRUNE_EACH_FOLDER_UP FOLDER_OUT "$INSTDIR"
+    RMDir "$INSTDIR"
+  ${EndIf}
+FunctionEnd
+
+Function Failed
+  Call RollBack
+  MessageBox MB_OK|MB_ICONSTOP "Setup could not write the files of ${KESTRUNE_TITLE} ${KESTRUNE_VERSION} to $INSTDIR. Nothing was changed." /SD IDOK
+  SetErrorLevel ${EXIT_FAILED}
+  Quit
+FunctionEnd
+
+; --- installing ----------------------------------------------------------------
+Section "${KESTRUNE_TITLE}" SectionProgram
+  SectionIn RO
+  SetShellVarContext all
+  SetRegView 64
+  ; A run that was cut off (power, a killed process) may have left its new
+  ; files, and old files it had moved aside: those go back first.
+  ${If} ${FileExists} "$INSTDIR\${OLD}\*.*"
+    !insertmacro KESTRUNE_EACH_FILE PUT_BACK
+    !insertmacro KESTRUNE_EACH_FORMER_FILE PUT_BACK
+    !insertmacro PUT_BACK "Uninstall.exe"
+  ${EndIf}
+  RMDir /r "$INSTDIR\${NEW}"
+  RMDir /r "$INSTDIR\${OLD}"
+
+  ; 1. The new files, unpacked beside the installed ones.
+  ClearErrors
+  SetOutPath "$INSTDIR\${NEW}"
+  File /r "${KESTRUNE_STAGE}\*.*"
+  WriteUninstaller "$INSTDIR\${NEW}\Uninstall.exe"
+  SetOutPath "$INSTDIR"
+  ${If} ${Errors}
+    Call Failed
+  ${EndIf}
+
+  ; 2. The program may have been started since the first look.
+  Call WaitUntilClosed
+
+  ; 3. The installed files aside, the new ones in.
+  ClearErrors
+  CreateDirectory "$INSTDIR\${OLD}"
+  !insertmacro KESTRUNE_EACH_FOLDER FOLDER_IN "$INSTDIR\${OLD}"
+  !insertmacro KESTRUNE_EACH_FILE MOVE_ASIDE
+  !insertmacro KESTRUNE_EACH_FORMER_FILE MOVE_ASIDE
+  !insertmacro MOVE_ASIDE "Uninstall.exe"
+  ${If} ${Errors}
+    Call Failed
+  ${EndIf}
+  !insertmacro KESTRUNE_EACH_FOLDER FOLDER_IN "$INSTDIR"
+  !insertmacro KESTRUNE_EACH_FILE MOVE_IN
+  !insertmacro MOVE_IN "Uninstall.exe"
+  ${If} ${Errors}
+    Call Failed
+  ${EndIf}
+
+  ; 4. The new version is in: the old one goes.
+  RMDir /r "$INSTDIR\${OLD}"
+  RMDir /r "$INSTDIR\${NEW}"
+  ; 1.0.0's Start-menu folder (the program and an uninstaller) and its key.
+  Delete "$SMPROGRAMS\${KESTRUNE_TITLE}\${KESTRUNE_TITLE}.lnk"
+  Delete "$SMPROGRAMS\${KESTRUNE_TITLE}\Uninstall.lnk"
+  RMDir "$SMPROGRAMS\${KESTRUNE_TITLE}"
+  DeleteRegKey HKLM "${FORMER_FOLDER_KEY}"
+  DeleteRegKey /ifempty HKLM "Software\${KESTRUNE_VENDOR}"
+
+  ; 5. One Start-menu entry and one entry in Settings, Apps.
+  CreateShortcut "$SMPROGRAMS\${KESTRUNE_TITLE}.lnk" "$INSTDIR\kestrune.exe" "" "$INSTDIR\kestrune.exe" 0
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${KESTRUNE_TITLE}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${KESTRUNE_VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${KESTRUNE_VENDOR}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\kestrune.exe"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  SectionGetSize ${SectionProgram} $0
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+  ; Settings runs the first; the second, silent, runs in place (_?=), so
+  ; that its caller gets the exit code of the run that does the work.
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S _?=$INSTDIR'
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  SetErrorLevel ${EXIT_DONE}
+SectionEnd
+
+; --- uninstalling ----------------------------------------------------------------
+; Run in place (_?=), the uninstaller cannot remove its own file; a copy of it
+; in Temp, started with this option, waits until it can and removes it and
+; the empty folder.
+!define CLEAN_UP "/KESTRUNE-REMOVE-UNINSTALLER"
+
+Function un.onInit
+  SetShellVarContext all
+  SetRegView 64
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "${CLEAN_UP}" $1
+  ${IfNot} ${Errors}
+    ${ForEach} $1 1 100 + 1
+      Delete "$INSTDIR\Uninstall.exe"
+      ${IfNot} ${FileExists} "$INSTDIR\Uninstall.exe"
+        ${Break}
+      ${EndIf}
+      Sleep 100
+    ${Next}
+    RMDir "$INSTDIR"
+    Delete /REBOOTOK "$EXEPATH"
+    SetErrorLevel ${EXIT_DONE}
+    Quit
+  ${EndIf}
+  !insertmacro ONE_AT_A_TIME
+  Call un.WaitUntilClosed
+FunctionEnd
+
+Function un.Failed
+  !insertmacro KESTRUNE_EACH_FILE PUT_BACK
+  !insertmacro KESTRUNE_EACH_FORMER_FILE PUT_BACK
+  !insertmacro KESTRUNE_EACH_FOLDER_UP FOLDER_OUT "$INSTDIR\${OLD}"
+  RMDir "$INSTDIR\${OLD}"
+  MessageBox MB_OK|MB_ICONSTOP "${KESTRUNE_TITLE} could not be removed from $INSTDIR: a file is in use. Nothing was changed." /SD IDOK
+  SetErrorLevel ${EXIT_FAILED}
+  Quit
+FunctionEnd
+
+Section "Uninstall"
+  Call un.WaitUntilClosed
+  ; Every file aside first, so that a file in use leaves the installation
+  ; whole; then they go.
+  ClearErrors
+  CreateDirectory "$INSTDIR\${OLD}"
+  !insertmacro KESTRUNE_EACH_FOLDER FOLDER_IN "$INSTDIR\${OLD}"
+  !insertmacro KESTRUNE_EACH_FILE MOVE_ASIDE
+  !insertmacro KESTRUNE_EACH_FORMER_FILE MOVE_ASIDE
+  ${If} ${Errors}
+    Call un.Failed
+  ${EndIf}
+  RMDir /r "$INSTDIR\${OLD}"
+  RMDir /r "$INSTDIR\${NEW}"
+  !insertmacro KESTRUNE_EACH_FOLDER_UP FOLDER_OUT "$INSTDIR"
+
+  Delete "$SMPROGRAMS\${KESTRUNE_TITLE}.lnk"
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  DeleteRegKey HKLM "${FORMER_FOLDER_KEY}"
+  DeleteRegKey /ifempty HKLM "Software\${KESTRUNE_VENDOR}"
+
+  ${If} $EXEDIR == $INSTDIR
+    GetTempFileName $0
+    CopyFiles /SILENT "$EXEPATH" "$0"
+    Exec '"$0" /S ${CLEAN_UP} _?=$INSTDIR'
+  ${Else}
+    Delete "$INSTDIR\Uninstall.exe"
+    RMDir "$INSTDIR"
+  ${EndIf}
+  SetErrorLevel ${EXIT_DONE}
+SectionEnd
