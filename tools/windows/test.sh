@@ -342,7 +342,8 @@ whole() {
     import -window "$about" "$out/about.png"
     colours=$(convert "$out/about.png" -format %k info:)
     [ "$colours" -gt 500 ] || fail "the About window's picture is not drawn ($colours colours): $1"
-    xdotool key x
+    # (A click: under Wine the keyboard focus may stay on the menu.)
+    press frmSplash Label3
     closed frmSplash
     echo "the program is whole: its About picture drawn in $colours colours"
 }
@@ -408,7 +409,7 @@ press Form10 Command1
 press Form1 Command7
 window frmSplash >/dev/null
 shot about
-xdotool key x
+press frmSplash Label3
 closed frmSplash
 
 # While it runs, nothing is touched: not by an upgrade, not by a repair, not
