@@ -11,7 +11,7 @@
 //       "click" is the handler alone (button clicked to handler returned);
 //       "+paint" adds painting the box that shows the text.
 //   kestrune_bench --open-all
-//       Starts as the program does, opens each of the eleven windows once,
+//       Starts as the program does, opens each of its windows once,
 //       lets them paint, and prints the peak resident memory (ru_maxrss) and
 //       which windows hold controls.
 
@@ -31,8 +31,10 @@
 
 #include "app/look.h"
 #include "app/windowlist.h"
+#include "base/strings.h"
 #include "shell/registry.h"
 #include "widgets/scriptbox.h"
+#include "windows/itemwindow.h"
 
 using namespace kestrune;
 
@@ -62,18 +64,22 @@ bool isStub(const QWidget *window)
 
 // A generating handler: the button that runs it and the box it fills.
 struct Handler {
-    const char *label;
+    QString label;
     WindowId window;
     const char *button;
     WindowId output;
     const char *box;
 };
 
-const Handler handlers[] = {
-    {"Armour  Make Script", WindowId::Armour, "Command1", WindowId::Display, "Text1"},
-    {"Weapons Make Script", WindowId::Weapons, "Command1", WindowId::Display, "Text1"},
-    {"Potions Make Script", WindowId::Potions, "Command1", WindowId::Display, "Text1"},
-    {"Items   Make Script", WindowId::Items, "Command1", WindowId::Display, "Text1"},
+// Every item window's Make Script, as the program lists its item windows,
+// then the handlers of the other windows.
+std::vector<Handler> handlers()
+{
+    std::vector<Handler> all;
+    for (const ItemWindowTable *table : itemWindowTables)
+        all.push_back({qstr(identity(table->id).caption) + QStringLiteral(" Make Script"), table->id,
+                       table->makeScript.name.data(), WindowId::Display, "Text1"});
+    all.insert(all.end(), {
     {"Animals Make Script P1", WindowId::Animals, "Command1", WindowId::Animals, "Text40"},
     {"Animals Make Script P2", WindowId::Animals, "Command4", WindowId::Animals, "Text41"},
     {"Advanced Make Advanced 1", WindowId::Advanced, "Command1", WindowId::Advanced, "Text21"},
@@ -83,7 +89,9 @@ const Handler handlers[] = {
     {"Advanced Make Advanced 5", WindowId::Advanced, "Command5", WindowId::Advanced, "Text21"},
     // The How To topic is chosen at run time: the one with the longest text.
     {"How To topic", WindowId::HowTo, nullptr, WindowId::HowTo, "Text1"},
-};
+    });
+    return all;
+}
 
 // What every field is set to before a handler runs.
 struct Fill {
@@ -185,7 +193,7 @@ Timing measure(WindowRegistry &registry, const Handler &h, QAbstractButton *butt
         const qint64 clicked = clock.nsecsElapsed();
         QPlainTextEdit *box = outputBox(registry, h);
         if (!box)
-            qFatal("%s: no box %s in %s", h.label, h.box, qPrintable(windowName(h.output)));
+            qFatal("%s: no box %s in %s", qPrintable(h.label), h.box, qPrintable(windowName(h.output)));
         box->viewport()->repaint();
         const qint64 painted = clock.nsecsElapsed();
 
@@ -255,8 +263,8 @@ int handlersBench(int reps)
                 reps);
     std::printf("  %-36s %-24s %8s %9s %9s %9s %9s %9s %9s\n", "handler", "fields", "chars", "click", "set",
                 "ratio", "+paint", "+paint", "ratio");
-    for (const Handler &h : handlers) {
-        QString label = QString::fromLatin1(h.label);
+    for (const Handler &h : handlers()) {
+        QString label = h.label;
         QWidget *w = registry.show(h.window);
         settle(50);
         QAbstractButton *button = nullptr;

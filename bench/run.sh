@@ -41,7 +41,7 @@ echo "    empty: the same window without the button)"
   empty="$bench/kestrune_empty" | tee "$work/startup.txt" || echo "   (start-up measurement incomplete)"
 echo
 
-echo "== Peak memory with all eleven windows opened once (median of $memoryRuns runs)"
+echo "== Peak memory with every window opened once (median of $memoryRuns runs)"
 for _ in $(seq "$memoryRuns"); do
   "$bench/kestrune_bench" --open-all 2>"$work/windows.txt"
 done | median >"$work/all.txt"

@@ -1,6 +1,7 @@
 # A cross build runs its build-time tools on the machine that builds, so they
 # are built there, against the host's own compiler and Qt, in a tree of their
-# own. Imported as kestrune_rawicons, kestrune_makeico and kestrune_pefinish.
+# own. Imported as kestrune_rawicons, kestrune_makeico and kestrune_pefinish;
+# kestrune_controls is left in hosttools/ for the Windows tests' scripts.
 include(ExternalProject)
 set(KESTRUNE_HOSTTOOLS_DIR ${CMAKE_CURRENT_BINARY_DIR}/hosttools)
 ExternalProject_Add(kestrune_hosttools
@@ -11,7 +12,7 @@ ExternalProject_Add(kestrune_hosttools
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${KESTRUNE_HOSTTOOLS_DIR}/kestrune_rawicons ${KESTRUNE_HOSTTOOLS_DIR}/kestrune_makeico
-                   ${KESTRUNE_HOSTTOOLS_DIR}/kestrune_pefinish)
+                   ${KESTRUNE_HOSTTOOLS_DIR}/kestrune_pefinish ${KESTRUNE_HOSTTOOLS_DIR}/kestrune_controls)
 foreach(tool kestrune_rawicons kestrune_makeico kestrune_pefinish)
   add_executable(${tool} IMPORTED GLOBAL)
   set_target_properties(${tool} PROPERTIES IMPORTED_LOCATION ${KESTRUNE_HOSTTOOLS_DIR}/${tool})

@@ -7,11 +7,11 @@
 #include <QRegularExpression>
 #include <QScreen>
 
-#include "app/platform.h"
+#include "base/desktop.h"
 #include "support/expected.h"
 #include "widgets/picturebox.h"
 #include "support/harness.h"
-#include "widgets/twips.h"
+#include "base/twips.h"
 
 using namespace kestrune;
 using namespace kestrune::test;

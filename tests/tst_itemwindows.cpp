@@ -7,21 +7,19 @@
 #include <QClipboard>
 #include <QPlainTextEdit>
 
+#include "base/strings.h"
 #include "support/expected.h"
 #include "support/harness.h"
 #include "widgets/scriptbox.h"
+#include "windows/itemwindow.h"
 
 using namespace kestrune;
 using namespace kestrune::test;
 
 namespace {
 
+using expected::fieldCount;
 using expected::fillIn;
-
-int fieldCount(const QStringList &lines)
-{
-    return int(fillIn(lines, [](int) { return QStringLiteral("\x01"); }).count(QChar(1)));
-}
 
 QString displayed(Harness &app)
 {
@@ -34,14 +32,22 @@ class ItemWindows : public QObject
 {
     Q_OBJECT
 private:
+    // A row for every item window the program builds, named by its
+    // caption, with the lines the tests expect of it (none if they have
+    // none: the test then fails by the window's name).
     static void addWindows()
     {
         QTest::addColumn<WindowId>("id");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("Armour") << WindowId::Armour << expected::armourLines;
-        QTest::newRow("Weapons") << WindowId::Weapons << expected::weaponsLines;
-        QTest::newRow("Potions") << WindowId::Potions << expected::potionsLines;
-        QTest::newRow("Items") << WindowId::Items << expected::itemsLines;
+        for (const ItemWindowTable *table : itemWindowTables)
+            QTest::newRow(qPrintable(qstr(identity(table->id).caption)))
+                << table->id << expected::itemLines(table->id);
+    }
+    static bool hasLines(WindowId id, const QStringList &lines)
+    {
+        if (lines.isEmpty())
+            qWarning("%s is an item window, and support/expected.cpp has no lines for it", qPrintable(windowName(id)));
+        return !lines.isEmpty();
     }
 
 private slots:
@@ -55,10 +61,9 @@ private slots:
         // Spaces at both ends, brackets, braces, equals signs, quotes,
         // non-Latin and right-to-left text: all written as typed.
         const QString awkward = QStringLiteral("  v%1 ]}={\" Ж漢ش ");
-        QTest::newRow("Armour") << WindowId::Armour << expected::armourLines << awkward;
-        QTest::newRow("Weapons") << WindowId::Weapons << expected::weaponsLines << awkward;
-        QTest::newRow("Potions") << WindowId::Potions << expected::potionsLines << awkward;
-        QTest::newRow("Items") << WindowId::Items << expected::itemsLines << awkward;
+        for (const ItemWindowTable *table : itemWindowTables)
+            QTest::newRow(qPrintable(qstr(identity(table->id).caption)))
+                << table->id << expected::itemLines(table->id) << awkward;
         // A value that reads like another field's place is written as typed,
         // not filled in again.
         QTest::newRow("Weapons, values reading <3>") << WindowId::Weapons << expected::weaponsLines
@@ -69,6 +74,7 @@ private slots:
         QFETCH(WindowId, id);
         QFETCH(QStringList, lines);
         QFETCH(QString, pattern);
+        QVERIFY(hasLines(id, lines));
         Harness app;
         app.open(id);
 
@@ -182,21 +188,23 @@ private slots:
         QCOMPARE(visibleBreaks(displayed(app)), visibleBreaks(second));
     }
 
+    // The fields in the order of their numbers, as many as the window's
+    // lines take, then Make Script, Cancel and Exit; the Weapons window
+    // starts on its buttons.
     void tabOrderAndFirstFocus_data()
     {
         QTest::addColumn<WindowId>("id");
-        QTest::addColumn<QStringList>("order");
-        const auto fields = [](int n) {
-            QStringList names;
-            for (int i = 1; i <= n; ++i)
-                names << QStringLiteral("Text%1").arg(i);
-            return names;
-        };
+        QTest::addColumn<QStringList>("order"); // empty: the tests have no lines for the window
         const QStringList buttons{"Command1", "Command2", "Command3"};
-        QTest::newRow("Armour") << WindowId::Armour << fields(10) + buttons;
-        QTest::newRow("Weapons") << WindowId::Weapons << buttons + fields(13);
-        QTest::newRow("Potions") << WindowId::Potions << fields(9) + buttons;
-        QTest::newRow("Items") << WindowId::Items << fields(9) + buttons;
+        for (const ItemWindowTable *table : itemWindowTables) {
+            const QStringList lines = expected::itemLines(table->id);
+            QStringList fields;
+            for (int n = 1; n <= fieldCount(lines); ++n)
+                fields << QStringLiteral("Text%1").arg(n);
+            QTest::newRow(qPrintable(qstr(identity(table->id).caption)))
+                << table->id
+                << (lines.isEmpty() ? QStringList() : table->id == WindowId::Weapons ? buttons + fields : fields + buttons);
+        }
         // Make Another Script first, the box last.
         QTest::newRow("Display") << WindowId::Display << buttons + QStringList{"Text1"};
     }
@@ -204,6 +212,7 @@ private slots:
     {
         QFETCH(WindowId, id);
         QFETCH(QStringList, order);
+        QVERIFY(hasLines(id, order));
         Harness app;
         app.open(id);
         QWidget *window = app.window(id);

@@ -1,256 +1,30 @@
-// Where every control of every window stands: its name and its rectangle,
-// left, top, width and height, as the layouts design them, in twips (15 to a
-// pixel), held against the real widgets. Each window also has its designed
-// name and client size, and no control that is not listed here.
+// Where every control of every window stands, held against the real
+// widgets: its rectangle as the layouts design it (support/layout.cpp).
+// Every window of the window table has its designed name, client size and
+// no control that is not listed there. Faults are told in twips, as the
+// layouts give them.
 
 #include <QFrame>
 #include <QRegularExpression>
 
 #include "support/harness.h"
+#include "support/layout.h"
 
 using namespace kestrune;
 using namespace kestrune::test;
+using namespace kestrune::expected;
 
 namespace {
 
-// A size the layout leaves to the program. Labels given no width are as
-// wide as the program makes them (up to the next control in their row), so
-// only their left, top and height are designed; the program may also
-// indent a label's text clear of a control that reaches over it, which moves
-// no rectangle. Whether their captions show whole is tst_captions' check.
-constexpr int open = -1;
-constexpr int label = 255; // the height of a row's label
-constexpr int field = 285; // the height of a single-line field
-
-struct Control {
-    QString name;
-    int left, top, width, height; // a width of 0: a vertical line through left
-};
-
-struct Layout {
-    WindowId id;
-    const char *name;
-    int width, height; // the client area
-    QList<Control> controls;
-};
-
-// A key label at the left edge, its field to the right.
-QList<Control> row(const QString &labelName, int top, const QString &fieldName, int fieldLeft, int fieldWidth)
+// A rectangle in twips, as the layouts write it.
+QString twipsText(int left, int top, int width, int height)
 {
-    return {{labelName, 0, top, open, label}, {fieldName, fieldLeft, top, fieldWidth, field}};
+    return QStringLiteral("%1, %2, %3 x %4 twips").arg(left).arg(top).arg(width).arg(height);
 }
-
-// Fields TextN, TextN+1, ... under one another, one to each top.
-QList<Control> body(int first, int left, std::initializer_list<int> tops, int width)
+QString twipsText(const QRect &pixels)
 {
-    QList<Control> fields;
-    for (int top : tops)
-        fields.append({QStringLiteral("Text%1").arg(first++), left, top, width, field});
-    return fields;
+    return twipsText(pixels.x() * 15, pixels.y() * 15, pixels.width() * 15, pixels.height() * 15);
 }
-
-const QList<Layout> &layouts()
-{
-    static const QList<Layout> all{
-        {WindowId::MainMenu, "Form1", 3255, 1800,
-         {{"Command1", 0, 0, 1095, 615},       // Armour
-          {"Command2", 1080, 0, 1095, 615},    // Weapons
-          {"Command3", 2160, 0, 1095, 615},    // Potions
-          {"Command4", 0, 600, 1095, 615},     // Items
-          {"Command5", 1080, 600, 1095, 615},  // Advanced
-          {"Command6", 2160, 600, 1095, 615},  // Animals
-          {"Command7", 0, 1200, 1095, 615},    // Info
-          {"Command8", 1080, 1200, 1095, 615}, // Help
-          {"Command9", 2160, 1200, 1095, 615}}},  // Exit
-
-        {WindowId::Armour, "Form2", 2220, 5070,
-         row("Label1", 0, "Text1", 1080, 1095) + QList<Control>{{"Label2", 2160, 0, open, label}}
-             + row("Label4", 360, "Text2", 1080, 1095) + row("Label3", 720, "Text3", 1080, 1095)
-             + row("Label5", 1080, "Text4", 1080, 1095) + row("Label6", 1440, "Text5", 1080, 1095)
-             + QList<Control>{{"Label7", 600, 1920, open, label}}
-             + row("Label8", 2280, "Text6", 1080, 1095) + row("Label9", 2640, "Text7", 1080, 1095)
-             + row("Label10", 3240, "Text8", 1200, 975) + row("Label11", 3600, "Text9", 1200, 975)
-             + row("Label12", 3960, "Text10", 1200, 975)
-             + QList<Control>{{"Command1", 0, 4320, 1095, 375},
-                              {"Command2", 1080, 4320, 1095, 375},
-                              {"Command3", 0, 4680, 2175, 375}}},
-
-        {WindowId::Weapons, "Form3", 2430, 5310,
-         row("Label1", 0, "Text1", 1080, 1215) + QList<Control>{{"Label2", 2280, 0, open, label}}
-             + row("Label3", 360, "Text2", 1080, 1215) + row("Label4", 720, "Text3", 1080, 1215)
-             + row("Label5", 1080, "Text4", 1080, 1215) + row("Label6", 1440, "Text5", 1080, 1215)
-             + QList<Control>{{"Label7", 720, 1800, open, label}}
-             + row("Label8", 2160, "Text6", 1080, 375)
-             + QList<Control>{{"Text7", 1560, 2160, 375, field}, {"Label9", 1920, 2160, open, label}}
-             + row("Label10", 2520, "Text8", 1080, 1215)
-             + row("Label11", 2880, "Text9", 1080, 375)
-             + QList<Control>{{"Text10", 1560, 2880, 375, field}, {"Label12", 1920, 2880, open, label}}
-             + row("Label13", 3240, "Text11", 1200, 1095) + row("Label14", 3600, "Text12", 1200, 1095)
-             + row("Label15", 3960, "Text13", 1200, 1095)
-             + QList<Control>{{"Command1", 0, 4320, 1215, 495},
-                              {"Command2", 1200, 4320, 1215, 495},
-                              {"Command3", 0, 4800, 2415, 495}}},
-
-        {WindowId::Potions, "Form4", 2175, 4605,
-         row("Label1", 0, "Text1", 960, 1095) + QList<Control>{{"Label2", 2040, 0, open, label}}
-             + row("Label3", 360, "Text2", 960, 1095) + row("Label4", 720, "Text3", 960, 1095)
-             + QList<Control>{{"Label5", 480, 1080, open, label}}
-             + row("Label6", 1440, "Text4", 960, 1095) + row("Label7", 1800, "Text5", 1200, 975)
-             + row("Label8", 2160, "Text6", 1080, 1095)
-             + QList<Control>{{"Label9", 480, 2520, open, label}}
-             + row("Label10", 2880, "Text7", 840, 1215)
-             + row("Label11", 3240, "Text8", 840, 375)
-             + QList<Control>{{"Text9", 1320, 3240, 375, field}, {"Label12", 1680, 3240, open, label}}
-             + QList<Control>{{"Command1", 0, 3600, 1095, 495},
-                              {"Command2", 1080, 3600, 1095, 495},
-                              {"Command3", 0, 4080, 2175, 495}}},
-
-        {WindowId::Help, "Form5", 4680, 3090, {{"Label1", 0, 0, 4575, 3015}}},
-
-        {WindowId::Items, "Form6", 2415, 4215,
-         row("Label1", 0, "Text1", 1080, 1215) + QList<Control>{{"Label2", 2280, 0, open, label}}
-             + row("Label4", 360, "Text2", 1080, 1215) + row("Label3", 720, "Text3", 1080, 1215)
-             + row("Label5", 1080, "Text4", 1080, 1215) + row("Label6", 1440, "Text5", 1080, 1215)
-             + row("Label7", 1800, "Text6", 1080, 1215) + row("Label8", 2160, "Text7", 1080, 1215)
-             + row("Label9", 2520, "Text8", 1080, 1215) + row("Label10", 2880, "Text9", 1200, 1095)
-             + QList<Control>{{"Command1", 0, 3240, 1215, 495},
-                              {"Command2", 1200, 3240, 1215, 495},
-                              {"Command3", 0, 3720, 2415, 495}}},
-
-        // The headings and Label8 are given no size of their own.
-        {WindowId::Advanced, "Form7", 10575, 7860,
-         QList<Control>{{"Label1", 0, 0, 10575, 615},
-          {"Label2", 600, 960, open, open},  // ON=@EQUIP
-          {"Label3", 3120, 960, open, open}, // ON=@UNEQUIP
-          {"Command1", 1920, 2400, 1215, 495},
-          {"Label4", 2160, 3360, open, open}, // ON=@DCLICK
-          {"Command2", 2160, 5160, 1095, 495},
-          {"Label5", 2160, 5760, open, open}, // ON=@CLICK
-          {"Command3", 2160, 7320, 1095, 495},
-          {"Label6", 7440, 960, open, open}, // ON=@TIMER
-          {"Command4", 7440, 2400, 1215, 495},
-          {"Label7", 7440, 3120, open, open}, // ON=@DAMAGE
-          {"Command5", 7440, 4920, 1215, 495},
-          {"Label8", 6600, 5640, open, open},
-          {"Text21", 5520, 5880, 5055, 1575},
-          {"Command6", 6360, 7560, 1575, 255}, // How To
-          {"Command7", 7920, 7560, 975, 255},  // Exit
-          {"Command8", 8880, 7560, 975, 255}} // Cancel
-             // The blocks' body fields.
-             + body(1, 0, {1320, 1680, 2040}, 2415) + body(4, 2640, {1320, 1680, 2040}, 2415)
-             + body(7, 0, {3720, 4080, 4440, 4800}, 5055) + body(11, 0, {6240, 6600, 6960}, 5055)
-             + body(14, 5520, {1320, 1680, 2040}, 5055) + body(17, 5520, {3480, 3840, 4200, 4560}, 5055)},
-
-        {WindowId::HowTo, "Form8", 5055, 6015,
-         {{"Label1", 0, 0, 5055, 975},
-          {"Text1", 0, 1560, 5055, 3975},
-          {"Command8", 0, 1080, 735, 375},     // EMOTE
-          {"Command9", 720, 1080, 975, 375},   // CONSUME
-          {"Command10", 1680, 1080, 735, 375}, // COLOR
-          {"Command11", 2400, 1080, 615, 375}, // ATTR
-          {"Command12", 3000, 1080, 375, 375}, // GO
-          {"Command13", 3360, 1080, 735, 375}, // FLAGS
-          {"Command14", 4080, 1080, 615, 375}, // MOVE
-          {"Command15", 4680, 1080, 375, 375}, // .
-          {"Command1", 0, 5640, 495, 375},     // SRC
-          {"Command2", 480, 5640, 495, 375},   // SAY
-          {"Command3", 960, 5640, 495, 375},   // ACT
-          {"Command4", 1440, 5640, 1215, 375}, // SYSMESSAGE
-          {"Command5", 2640, 5640, 975, 375},  // NEWITEM
-          {"Command6", 3600, 5640, 615, 375},  // EQUIP
-          {"Command7", 4200, 5640, 855, 375}}}, // BOUNCE
-
-        {WindowId::Animals, "Form9", 10380, 8235,
-         QList<Control>{{"Line1", 3600, 0, 0, 8160}}
-             // The rows of Make Script P1, left of the rule.
-             + row("Label1", 0, "Text1", 1080, 2415) + QList<Control>{{"Label2", 3480, 0, open, label}}
-             + row("Label3", 360, "Text2", 1080, 2415) + row("Label4", 720, "Text3", 1080, 2415)
-             + row("Label5", 1080, "Text4", 1080, 2415) + row("Label6", 1440, "Text5", 1080, 2415)
-             + row("Label7", 1800, "Text6", 1080, 2415) + row("Label8", 2280, "Text7", 1080, 2415)
-             + row("Label9", 2640, "Text8", 1080, 2415) + row("Label10", 3000, "Text9", 1080, 2415)
-             + row("Label11", 3480, "Text10", 600, 1335)
-             + QList<Control>{{"Label12", 1920, 3480, open, label}, {"Text11", 2160, 3480, 1335, field}}
-             + row("Label13", 3840, "Text12", 1080, 2415) + row("Label14", 4200, "Text13", 1080, 2415)
-             + row("Label15", 4560, "Text14", 1080, 2415) + row("Label16", 4920, "Text15", 1080, 2415)
-             + QList<Control>{{"Label17", 1320, 5280, open, label}}
-             + row("Label18", 5520, "Text16", 1080, 2415)
-             + row("Label19", 5880, "Text17", 600, 615)
-             + QList<Control>{{"Text18", 1320, 5880, 615, field}, {"Label20", 1920, 5880, open, label}}
-             + row("Label21", 6240, "Text19", 600, 615)
-             + QList<Control>{{"Text20", 1320, 6240, 615, field}, {"Label22", 1920, 6240, open, label}}
-             + row("Label23", 6600, "Text21", 600, 615)
-             + QList<Control>{{"Text22", 1320, 6600, 615, field}, {"Label24", 1920, 6600, open, label}}
-             + QList<Control>{{"Label25", 0, 6960, 3495, label}, // the skill hint
-                              {"Text25", 0, 7200, 1335, field},
-                              {"Text26", 1560, 7200, 855, field},
-                              {"Text23", 2640, 7200, 855, field},
-                              {"Label26", 3480, 7200, open, label},
-                              {"Text24", 0, 7560, 1335, field},
-                              {"Text27", 1560, 7560, 855, field},
-                              {"Text28", 2640, 7560, 855, field},
-                              {"Label27", 3480, 7560, open, label}}
-             + row("Label28", 7920, "Text29", 600, 1815)
-             // The rows of Make Script P2, the boxes and the buttons.
-             + QList<Control>{{"Label29", 3720, 120, open, label},
-                              {"Text30", 4560, 120, 735, field},
-                              {"Text31", 5400, 120, 735, field},
-                              {"Label30", 6120, 120, open, label},
-                              {"Label31", 3720, 480, open, label},
-                              {"Text32", 4560, 480, 735, field},
-                              {"Text33", 5400, 480, 735, field},
-                              {"Label32", 6120, 480, open, label},
-                              {"Label33", 4440, 840, open, label},
-                              {"Label34", 3720, 1200, open, label},
-                              {"Text34", 4320, 1200, 1935, field},
-                              {"Label35", 3720, 1560, open, label},
-                              {"Text35", 4320, 1560, 1935, field},
-                              {"Label70", 3720, 1920, open, label},
-                              {"Text36", 4320, 1920, 1935, field},
-                              {"Label37", 3720, 2400, open, label},
-                              {"Text37", 4920, 2400, 1575, field},
-                              {"Label38", 3720, 2760, open, label},
-                              {"Text38", 4920, 2760, 1575, field},
-                              {"Label39", 3720, 3120, open, label},
-                              {"Text39", 4920, 3120, 1575, field},
-                              {"Text40", 6720, 0, 3615, 4335},
-                              {"Text41", 6720, 4440, 3615, 2055},
-                              {"Command1", 4200, 3600, 1215, 495},  // Make Script P1
-                              {"Command4", 5400, 3600, 1215, 495},  // Make Script P2
-                              {"Command3", 4200, 4080, 1215, 495},  // Exit
-                              {"Command2", 5400, 4080, 1215, 495}}}, // Cancel
-
-        {WindowId::Display, "Form10", 3855, 5280,
-         {{"Text1", 0, 0, 3855, 4215},
-          {"Command1", 0, 4320, 1935, 495}, // Make Another Script
-          {"Command2", 1920, 4320, 1935, 495}, // Clear
-          {"Command3", 0, 4800, 3855, 495}}},  // Exit
-
-        // Frame1 stands in the window, the rest inside Frame1. The title
-        // keeps its width and takes the height of its text; the platform and
-        // version lines size themselves to their text from their right edge,
-        // which tst_info holds against the layout.
-        {WindowId::About, "frmSplash", 7380, 4665,
-         {{"Frame1", 150, 0, 7080, 4515},
-          {"Picture1", 120, 240, 4575, 4215},
-          {"lblProductName", 4920, 360, 1965, open},
-          {"lblPlatform", open, 1080, open, open},
-          {"lblVersion", open, 1680, open, open},
-          {"lblCopyright", 5040, 2040, 1575, 255},
-          {"lblCompany", 5040, 2280, 1575, 255},
-          {"Label2", 5400, 3120, 855, 255},
-          {"Label1", 5040, 3360, 1575, 255},
-          {"Label4", 5160, 3600, 1335, 255},
-          {"Label3", 5280, 4080, 1215, 255}}},
-    };
-    return all;
-}
-
-// Twips to the nearest pixel.
-int px(int twips)
-{
-    return (twips * 2 + 15) / 30;
-}
-
 // The controls a window is made of: every widget named as a control is.
 QStringList controlNames(const QWidget *window)
 {
@@ -277,10 +51,11 @@ private slots:
         QTest::addColumn<int>("top");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
-        for (const Layout &layout : layouts())
-            for (const Control &c : layout.controls)
-                QTest::addRow("%s %s", layout.name, qPrintable(c.name))
-                    << layout.id << c.name << c.left << c.top << c.width << c.height;
+        for (const WindowIdentity &w : windowTable)
+            if (const Layout *layout = layoutOf(w.id))
+                for (const Control &c : layout->controls)
+                    QTest::addRow("%s %s", layout->name, qPrintable(c.name))
+                        << layout->id << c.name << c.left << c.top << c.width << c.height;
     }
     void everyControlStandsWhereDesigned()
     {
@@ -293,18 +68,22 @@ private slots:
         Harness app;
         app.open(id);
         const QRect actual = app.control(id, name)->geometry();
+        const QString where = QStringLiteral("%1 %2 stands at %3").arg(windowName(id), name, twipsText(actual));
         if (width == 0) {
             // A line: one pixel's middle on its left, running its height.
-            QCOMPARE(actual.center().x(), px(left));
-            QCOMPARE(actual.top(), px(top));
-            QCOMPARE(actual.height(), px(height));
+            const bool placed = actual.center().x() == px(left) && actual.top() == px(top) && actual.height() == px(height);
+            QVERIFY2(placed, qPrintable(QStringLiteral("%1, designed as a line down from %2, %3, %4 twips long")
+                                            .arg(where).arg(left).arg(top).arg(height)));
             return;
         }
         // What the layout leaves open is taken as it is.
         const QRect designed(left == open ? actual.x() : px(left), top == open ? actual.y() : px(top),
                              width == open ? actual.width() : px(width),
                              height == open ? actual.height() : px(height));
-        QCOMPARE(actual, designed);
+        const auto given = [](int twips) { return twips == open ? QStringLiteral("open") : QString::number(twips); };
+        QVERIFY2(actual == designed,
+                 qPrintable(QStringLiteral("%1, designed at %2, %3, %4 x %5 twips")
+                                .arg(where, given(left), given(top), given(width), given(height))));
     }
 
     void everyWindowHasItsNameSizeAndControls_data()
@@ -313,13 +92,19 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("client");
         QTest::addColumn<QStringList>("controls");
-        for (const Layout &layout : layouts()) {
+        QTest::addColumn<QSize>("designed"); // twips
+        // A window of the table with no layout has no name, size or
+        // controls here.
+        for (const WindowIdentity &w : windowTable) {
+            const Layout *layout = layoutOf(w.id);
             QStringList names;
-            for (const Control &c : layout.controls)
+            for (const Control &c : layout ? layout->controls : QList<Control>())
                 names << c.name;
             names.sort();
-            QTest::newRow(layout.name) << layout.id << QString::fromLatin1(layout.name)
-                                       << QSize(px(layout.width), px(layout.height)) << names;
+            QTest::newRow(qPrintable(windowName(w.id)))
+                << w.id << (layout ? QString::fromLatin1(layout->name) : QString())
+                << (layout ? QSize(px(layout->width), px(layout->height)) : QSize())
+                << names << (layout ? QSize(layout->width, layout->height) : QSize());
         }
     }
     void everyWindowHasItsNameSizeAndControls()
@@ -328,10 +113,18 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QSize, client);
         QFETCH(QStringList, controls);
+        QFETCH(QSize, designed);
+        QVERIFY2(!name.isEmpty(), qPrintable(windowName(id) + " has no layout in support/layout.cpp"));
         Harness app;
         QWidget *window = app.open(id);
         QCOMPARE(window->objectName(), name);
-        QCOMPARE(window->size(), client);
+        QVERIFY2(window->size() == client,
+                 qPrintable(QStringLiteral("%1 is %2 x %3 twips, designed %4 x %5")
+                                .arg(name)
+                                .arg(window->width() * 15)
+                                .arg(window->height() * 15)
+                                .arg(designed.width())
+                                .arg(designed.height())));
         QCOMPARE(controlNames(window), controls);
     }
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/platform.h"
+#include "base/desktop.h"
 
 using kestrune::preferredPlatform;
 using kestrune::Session;

@@ -28,6 +28,7 @@
 #include <random>
 #include <set>
 
+#include "base/twips.h"
 #include "support/harness.h"
 #include "walk/model.h"
 #include "widgets/scriptbox.h"
@@ -121,8 +122,8 @@ const AboutKey aboutKeys[] = {
     {Qt::Key_F1, false},    {Qt::Key_Home, false},  {Qt::Key_PageDown, false},
 };
 
-// The About window's client area, 7380 x 4665 twips.
-constexpr int aboutWidth = 7380 / 15, aboutHeight = 4665 / 15;
+// The About window's client area, where clicks on it land.
+const QSize aboutArea = twipsSize(identity(WindowId::About).width, identity(WindowId::About).height);
 
 QString longText(qsizetype size, const QString &unit)
 {
@@ -525,6 +526,16 @@ public:
                 if (b->script() != s.boxes.value(b->objectName()))
                     return difference(name + u'.' + b->objectName(), b->script(), s.boxes.value(b->objectName()));
             }
+            QStringList buttons, expectedButtons;
+            for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+                buttons << b->objectName();
+            for (const Button &b : window(id).buttons)
+                expectedButtons << b.name;
+            buttons.sort();
+            expectedButtons.sort();
+            if (buttons != expectedButtons)
+                return QStringLiteral("%1 has the buttons %2, the model %3")
+                    .arg(name, buttons.join(u' '), expectedButtons.join(u' '));
             boxes.sort();
             if (boxes != s.boxes.keys())
                 return QStringLiteral("%1 has the boxes %2, the model %3")
@@ -634,7 +645,7 @@ Action draw(std::mt19937_64 &rng, const Model &model)
         } else {
             x.kind = Kind::AboutClick;
             x.button = rng() % 5 == 0 ? Qt::RightButton : Qt::LeftButton;
-            x.at = QPoint(int(rng() % aboutWidth), int(rng() % aboutHeight));
+            x.at = QPoint(int(rng() % unsigned(aboutArea.width())), int(rng() % unsigned(aboutArea.height())));
         }
         return x;
     }
@@ -721,7 +732,17 @@ class RandomWalk : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { passOn = qInstallMessageHandler(quietAboutRaise); }
+    void initTestCase()
+    {
+        passOn = qInstallMessageHandler(quietAboutRaise);
+        // The walk draws its actions from the model: a window it lacks
+        // would never be visited.
+        QStringList missing;
+        for (const WindowIdentity &w : windowTable)
+            if (!find(w.id))
+                missing << windowName(w.id);
+        QVERIFY2(missing.isEmpty(), qPrintable("walk/model.h has no model of " + missing.join(QStringLiteral(", "))));
+    }
 
     void walk()
     {

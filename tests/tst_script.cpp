@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "base/strings.h"
 #include "script/rows.h"
 #include "support/expected.h"
 #include "windows/advancedwindow.h"
@@ -135,15 +136,15 @@ private slots:
     {
         QTest::addColumn<const ItemWindowTable *>("table");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("Armour") << &armourWindow << expected::armourLines;
-        QTest::newRow("Weapons") << &weaponsWindow << expected::weaponsLines;
-        QTest::newRow("Potions") << &potionsWindow << expected::potionsLines;
-        QTest::newRow("Items") << &itemsWindow << expected::itemsLines;
+        for (const ItemWindowTable *table : kestrune::itemWindowTables)
+            QTest::newRow(qPrintable(qstr(identity(table->id).caption))) << table << expected::itemLines(table->id);
     }
     void itemWindowTables()
     {
         QFETCH(const ItemWindowTable *, table);
         QFETCH(QStringList, lines);
+        QVERIFY2(!lines.isEmpty(), qPrintable(qstr(identity(table->id).name)
+                                              + " is an item window, and support/expected.cpp has no lines for it"));
         const Shown shown = shownBy(table->rows, [](std::string_view field) {
             return u"v" + QString::number(fieldNumber(field)).toStdU16String();
         });

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "app/platform.h"
+#include "base/desktop.h"
 #include "support/expected.h"
 #include "support/harness.h"
 #include "widgets/scriptbox.h"
@@ -50,8 +50,9 @@ private slots:
         QWidget *menu = app.window(WindowId::MainMenu);
         QCOMPARE(menu->windowTitle(), QStringLiteral("Kestrune v0.2"));
         QCOMPARE(menu->focusWidget()->objectName(), QStringLiteral("Command1"));
-        QCOMPARE(tabWalk(menu, 9), (QStringList{"Command2", "Command3", "Command4", "Command5", "Command6",
-                                                "Command7", "Command8", "Command9", "Command1"}));
+        const QStringList order{"Command2", "Command3", "Command4", "Command5", "Command6",
+                                "Command7", "Command8", "Command9", "Command1"};
+        QCOMPARE(tabWalk(menu, int(order.size())), order);
     }
 
     // Each by its own button on the main menu (Harness::way).
@@ -329,7 +330,7 @@ private slots:
         QTest::keyClick(armour->focusWidget(), Qt::Key_Escape);
         QCOMPARE(app.visibleWindows(), Ids{WindowId::Armour});
         QVERIFY(!app.exists(WindowId::Display));
-        tabWalk(armour, 10); // to Make Script
+        tabWalk(armour, expected::fieldCount(expected::armourLines)); // to Make Script
         QCOMPARE(armour->focusWidget()->objectName(), QStringLiteral("Command1"));
         QTest::keyClick(armour->focusWidget(), Qt::Key_Space);
         QVERIFY(app.visible(WindowId::Display));

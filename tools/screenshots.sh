@@ -15,7 +15,10 @@ build=${1:-build}
 out=docs/screenshots
 export DISPLAY="${KESTRUNE_SHOTS_DISPLAY:-:116}"
 program="$build/kestrune"
-[ -x "$program" ] || { echo "screenshots: no $program (run make build)" >&2; exit 1; }
+controls="$build/tests/kestrune_controls"
+for tool in "$program" "$controls"; do
+  [ -x "$tool" ] || { echo "screenshots: no $tool (run make build)" >&2; exit 1; }
+done
 
 scratch=$(mktemp -d)
 pids=""
@@ -39,22 +42,29 @@ env -u QT_QPA_PLATFORM "$program" >/dev/null 2>&1 &
 kestrune=$!
 pids="$pids $kestrune"
 
-# window CAPTION: the id of the visible window with exactly that caption.
+# Windows and controls are found by their object names (Form2, Command1):
+# kestrune_controls, built from the tests' layouts, gives a window's caption
+# and a control's middle, so these clicks land where tst_layout holds the
+# program to put each control.
+# window NAME: the id of the visible window of that name, found by its caption.
 window() {
-  id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$(printf '%s' "$1" | sed 's/[.]/\\./g')\$" | head -n 1)
-  [ -n "$id" ] || { echo "screenshots: no window \"$1\"" >&2; exit 1; }
+  caption=$("$controls" caption "$1")
+  id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$(printf '%s' "$caption" | sed 's/[.]/\\./g')\$" | head -n 1)
+  [ -n "$id" ] || { echo "screenshots: no window $1 (\"$caption\")" >&2; exit 1; }
   echo "$id"
 }
-# press WINDOW LEFT TOP WIDTH HEIGHT: a click in the middle of a control,
-# placed in twips (15 to the pixel) as the window's layout gives it.
+# press WINDOW CONTROL: a click in the middle of the control.
 press() {
-  xdotool mousemove --window "$1" $((($2 + $4 / 2) / 15)) $((($3 + $5 / 2) / 15)) click 1
+  at=$("$controls" centre "$1" "$2")
+  id=$(window "$1")
+  # shellcheck disable=SC2086 # "X Y": two arguments
+  xdotool mousemove --window "$id" $at click 1
   sleep 0.3
 }
-# into WINDOW LEFT TOP WIDTH TEXT: click into a field, type TEXT.
+# into WINDOW FIELD TEXT: click into a field, type TEXT.
 into() {
-  press "$1" "$2" "$3" "$4" 285
-  xdotool type --delay 4 "$5"
+  press "$1" "$2"
+  xdotool type --delay 4 "$3"
 }
 # fill TEXT...: type each text into the focused field, Tab to the next.
 fill() {
@@ -63,109 +73,104 @@ fill() {
     xdotool key Tab
   done
 }
-# shot WINDOW NAME [bare]: the window with its frame (bare: without), the
+# shot WINDOW PICTURE [bare]: the window with its frame (bare: without), the
 # pointer out of the way, no time stamps in the file, so an unchanged window
 # gives unchanged bytes.
 shot() {
-  xdotool windowactivate --sync "$1" 2>/dev/null || true
+  id=$(window "$1")
+  xdotool windowactivate --sync "$id" 2>/dev/null || true
   xdotool mousemove 1279 1023
   sleep 0.5
   frame=-frame
   [ "${3:-}" != bare ] || frame=""
-  import -window "$1" $frame -strip -define png:exclude-chunks=date,time "$out/$2.png"
+  import -window "$id" $frame -strip -define png:exclude-chunks=date,time "$out/$2.png"
   echo "$out/$2.png"
 }
 close() {
-  xdotool windowactivate --sync "$1" key alt+F4
+  id=$(window "$1")
+  xdotool windowactivate --sync "$id" key alt+F4
   sleep 0.3
 }
 
 mkdir -p "$out"
-menu=$(window "Kestrune v0.2")
-shot "$menu" main-menu
+window Form1 >/dev/null
+shot Form1 main-menu
 
 # Armour, and the script it makes in the display window.
-press "$menu" 0 0 1095 615
-armour=$(window Armour)
+press Form1 Command1 # Armour
+window Form2 >/dev/null
 fill i_leather_tunic 0x13d3 "leather tunic" 15 6 0483 40 Armour Leather "Leather Tunic"
-shot "$armour" armour
-press "$armour" 0 4320 1095 375
-display=$(window Display)
-shot "$display" display
-press "$display" 0 4320 1935 495
+shot Form2 armour
+press Form2 Command1 # Make Script
+shot Form10 display
+press Form10 Command1 # Make Another Script
 
 # Weapons starts on its Make Script button: click into the first field.
-press "$menu" 1080 0 1095 615
-weapons=$(window Weapons)
-press "$weapons" 1080 0 1215 285
+press Form1 Command2 # Weapons
+press Form3 Text1
 fill i_war_axe i_war_axe 0x13b0 "war axe" "16 i_ingot_iron" 31 80 0 9 27 Weapons Axes "War Axe"
-shot "$weapons" weapons
-press "$weapons" 1200 4320 1215 495
+shot Form3 weapons
+press Form3 Command2 # Cancel
 
-press "$menu" 2160 0 1095 615
-potions=$(window Potions)
+press Form1 Command3 # Potions
+window Form4 >/dev/null
 fill i_potion_heal 0f0c "healing potion" 10 "1 i_bottle_empty" "ALCHEMY 35.0" s_heal 10 20
-shot "$potions" potions
-press "$potions" 1080 3600 1095 495
+shot Form4 potions
+press Form4 Command2 # Cancel
 
-press "$menu" 0 600 1095 615
-items=$(window Items)
+press Form1 Command4 # Items
+window Form6 >/dev/null
 fill i_lantern 0a25 i_lantern "2 i_ingot_iron" "TINKERING 30.0" 2 Provisions Lights Lantern
-shot "$items" items
-press "$items" 1200 3240 1215 495
+shot Form6 items
+press Form6 Command2 # Cancel
 
 # Humans & Animals: a few fields of each part, both parts made.
-press "$menu" 2160 600 1095 615
-animals=$(window "Humans & Animals")
-into "$animals" 1080 0 2415 c_wolf_grey
-into "$animals" 1080 360 2415 c_wolf_grey
-into "$animals" 1080 720 2415 "grey wolf"
-into "$animals" 1080 1080 2415 0e1
-into "$animals" 1080 2280 2415 "5,14"
-into "$animals" 1080 2640 2415 20
-into "$animals" 600 5880 615 56
-into "$animals" 1320 5880 615 80
-into "$animals" 600 6240 615 56
-into "$animals" 1320 6240 615 75
-into "$animals" 4560 120 735 300
-into "$animals" 5400 120 735 600
-into "$animals" 4920 2400 1575 Animals
-into "$animals" 4920 2760 1575 Wolves
-into "$animals" 4920 3120 1575 "Grey Wolf"
-press "$animals" 4200 3600 1215 495
-press "$animals" 5400 3600 1215 495
-shot "$animals" animals
-press "$animals" 5400 4080 1215 495
+press Form1 Command6 # Animals
+into Form9 Text1 c_wolf_grey
+into Form9 Text2 c_wolf_grey
+into Form9 Text3 "grey wolf"
+into Form9 Text4 0e1
+into Form9 Text7 "5,14"
+into Form9 Text8 20
+into Form9 Text17 56
+into Form9 Text18 80
+into Form9 Text19 56
+into Form9 Text20 75
+into Form9 Text30 300
+into Form9 Text31 600
+into Form9 Text37 Animals
+into Form9 Text38 Wolves
+into Form9 Text39 "Grey Wolf"
+press Form9 Command1 # Make Script P1
+press Form9 Command4 # Make Script P2
+shot Form9 animals
+press Form9 Command2 # Cancel
 
 # Advanced: two trigger blocks, then the How To reference on one topic.
-press "$menu" 1080 600 1095 615
-advanced=$(window Advanced)
-into "$advanced" 0 1320 2415 "SRC.SYSMESSAGE You feel stronger"
+press Form1 Command5 # Advanced
+into Form7 Text1 "SRC.SYSMESSAGE You feel stronger"
 fill "" "SRC.STR += 5"
-press "$advanced" 1920 2400 1215 495
-press "$advanced" 6360 7560 1575 255
-howto=$(window "How To..........")
-press "$howto" 1440 5640 1215 375
-shot "$howto" howto
-shot "$advanced" advanced
-close "$howto"
-press "$advanced" 8880 7560 975 255
+press Form7 Command1 # Make Advanced 1
+press Form7 Command6 # How To
+press Form8 Command4 # SYSMESSAGE
+shot Form8 howto
+shot Form7 advanced
+close Form8
+press Form7 Command8 # Cancel
 
 # About (any typed character closes it) and Help.
-press "$menu" 0 1200 1095 615
+press Form1 Command7 # Info
 # openbox keeps every title-bar control, even on a window that asks for
 # none, as the About window does: its shot is the window alone.
-about=$(window Info)
-shot "$about" about bare
+shot frmSplash about bare
 xdotool key x
 sleep 0.3
-press "$menu" 1080 1200 1095 615
-help=$(window Help)
-shot "$help" help
-close "$help"
+press Form1 Command8 # Help
+shot Form5 help
+close Form5
 
 # Exit ends the program.
-press "$menu" 2160 1200 1095 615
+press Form1 Command9 # Exit
 i=0
 while kill -0 "$kestrune" 2>/dev/null; do
   i=$((i + 1)); [ $i -le 50 ] || { echo "screenshots: Exit did not end the program" >&2; exit 1; }

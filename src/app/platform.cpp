@@ -1,6 +1,6 @@
 #include "app/platform.h"
 
-#include <QGuiApplication>
+#include <QByteArray>
 
 #include <cstdlib>
 #include <cstring>
@@ -59,16 +59,6 @@ void choosePlatform(int argc, const char *const *argv)
     const std::string platform = preferredPlatform(sessionFromEnvironment(), argc, argv);
     if (!platform.empty())
         qputenv("QT_QPA_PLATFORM", platform.c_str());
-}
-
-bool onNativeWayland()
-{
-    return isNativeWayland(QGuiApplication::platformName().toStdString());
-}
-
-bool isNativeWayland(std::string_view platformName)
-{
-    return platformName.starts_with("wayland");
 }
 
 } // namespace kestrune

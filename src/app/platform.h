@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace kestrune {
 
@@ -35,14 +34,5 @@ std::string preferredPlatform(const Session &session, int argc, const char *cons
 // Sets QT_QPA_PLATFORM to the preferred platform, if there is one. Called
 // before the application object is made, by main and by the tests' harness.
 void choosePlatform(int argc, const char *const *argv);
-
-// Whether the windows are on Qt's native Wayland platform, where the
-// compositor places every window and may leave its title bar to the client.
-// Needs the application object.
-bool onNativeWayland();
-
-// Whether Qt's platform of this name is native Wayland: "wayland", or
-// "wayland-egl" and the other variants named after it.
-bool isNativeWayland(std::string_view platformName);
 
 } // namespace kestrune

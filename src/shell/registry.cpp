@@ -3,8 +3,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 
-#include "widgets/strings.h"
-#include "widgets/twips.h"
+#include "base/strings.h"
+#include "base/twips.h"
 
 namespace kestrune {
 

@@ -32,6 +32,7 @@ struct WindowIdentity {
 };
 
 inline constexpr std::array windowTable{
+    // "v0.2" belongs to the main menu's caption as designed; the program's version is version.h's.
     WindowIdentity{WindowId::MainMenu, "Form1", u"Kestrune v0.2", 3255, 1800},
     WindowIdentity{WindowId::Armour, "Form2", u"Armour", 2220, 5070},
     WindowIdentity{WindowId::Weapons, "Form3", u"Weapons", 2430, 5310},

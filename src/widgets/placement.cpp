@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "base/strings.h"
+#include "base/twips.h"
 #include "widgets/commandbutton.h"
 #include "widgets/field.h"
 #include "widgets/scriptbox.h"
-#include "widgets/strings.h"
-#include "widgets/twips.h"
 
 namespace kestrune {
 

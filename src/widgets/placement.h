@@ -11,8 +11,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "base/strings.h"
 #include "script/rows.h"
-#include "widgets/strings.h"
 
 class QLabel;
 

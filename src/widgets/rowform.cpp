@@ -2,9 +2,9 @@
 
 #include <QLabel>
 
+#include "base/strings.h"
 #include "widgets/field.h"
 #include "widgets/placement.h"
-#include "widgets/strings.h"
 
 namespace kestrune {
 

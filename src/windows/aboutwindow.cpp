@@ -7,11 +7,11 @@
 #include <QScreen>
 #include <QStyle>
 
-#include "app/platform.h"
+#include "base/desktop.h"
+#include "base/twips.h"
 #include "version.h"
 #include "widgets/picturebox.h"
 #include "widgets/placement.h"
-#include "widgets/twips.h"
 
 // Q_INIT_RESOURCE must stand outside any namespace.
 static void registerAboutPicture()

@@ -4,11 +4,11 @@
 
 #include <string_view>
 
+#include "base/strings.h"
 #include "widgets/commandbutton.h"
 #include "widgets/field.h"
 #include "widgets/rowform.h"
 #include "widgets/scriptbox.h"
-#include "widgets/strings.h"
 
 namespace kestrune {
 

@@ -6,10 +6,10 @@
 
 #include <QFrame>
 
+#include "base/twips.h"
 #include "widgets/commandbutton.h"
 #include "widgets/placement.h"
 #include "widgets/scriptbox.h"
-#include "widgets/twips.h"
 
 namespace kestrune {
 

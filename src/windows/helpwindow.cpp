@@ -2,8 +2,8 @@
 
 #include <QLabel>
 
+#include "base/strings.h"
 #include "widgets/placement.h"
-#include "widgets/strings.h"
 
 namespace kestrune {
 namespace {

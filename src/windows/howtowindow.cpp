@@ -5,11 +5,11 @@
 #include <span>
 #include <string_view>
 
+#include "base/strings.h"
 #include "script/rows.h"
 #include "widgets/commandbutton.h"
 #include "widgets/placement.h"
 #include "widgets/scriptbox.h"
-#include "widgets/strings.h"
 
 namespace kestrune {
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 
 #include "script/rows.h"
@@ -24,6 +25,10 @@ extern const ItemWindowTable armourWindow;
 extern const ItemWindowTable weaponsWindow;
 extern const ItemWindowTable potionsWindow;
 extern const ItemWindowTable itemsWindow;
+
+// Every item window: the program builds one ItemWindow for each of these
+// tables, and the tests and the benchmark take the item windows from here.
+inline constexpr std::array itemWindowTables{&armourWindow, &weaponsWindow, &potionsWindow, &itemsWindow};
 
 // Any of the four item windows, built from its table. Make Script hands the
 // assembled text to the display window; Cancel goes back to the main menu;

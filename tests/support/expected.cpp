@@ -1,5 +1,7 @@
 #include "support/expected.h"
 
+#include <algorithm>
+
 namespace kestrune::expected {
 
 const QStringList armourLines{
@@ -24,6 +26,31 @@ const QStringList freshPart1{
 const QStringList freshPart2{
     "FAME={ }", "KARMA={ }", "ON=@NPCRESTOCK", "ITEM=", "ITEM=", "ITEM=", "CATEGORY=", "SUBSECTION=", "DESCRIPTION=",
 };
+
+const QList<std::pair<WindowId, QStringList>> itemWindowLines{
+    {WindowId::Armour, armourLines},
+    {WindowId::Weapons, weaponsLines},
+    {WindowId::Potions, potionsLines},
+    {WindowId::Items, itemsLines},
+};
+
+QStringList itemLines(WindowId id)
+{
+    for (const auto &[window, lines] : itemWindowLines)
+        if (window == id)
+            return lines;
+    return {};
+}
+
+int fieldCount(const QStringList &lines)
+{
+    int highest = 0;
+    fillIn(lines, [&highest](int n) {
+        highest = std::max(highest, n);
+        return QString();
+    });
+    return highest;
+}
 
 QString fillIn(const QStringList &lines, const std::function<QString(int)> &value)
 {

@@ -14,6 +14,8 @@
 #include <functional>
 #include <utility>
 
+#include "shell/windowid.h"
+
 namespace kestrune::expected {
 
 // The lines each item window's Make Script writes, <N> standing for the text
@@ -24,9 +26,17 @@ extern const QStringList potionsLines;
 // RESOURCE= without the S, under a label that reads RESOURCES=; no ON=@CREATE.
 extern const QStringList itemsLines;
 
+// Every item window's lines, by its id. A window the program builds as an
+// item window must be here.
+extern const QList<std::pair<WindowId, QStringList>> itemWindowLines;
+// The lines of this item window, or none if the tests have none for it.
+QStringList itemLines(WindowId id);
+
 // The lines with each <N> replaced by value(N), in one pass: a value that
 // itself reads <3> stays as typed. Joined by CR LF, nothing after the last.
 QString fillIn(const QStringList &lines, const std::function<QString(int)> &value);
+// How many fields the lines take: the highest N of their <N>.
+int fieldCount(const QStringList &lines);
 
 // The Humans & Animals window's two parts as a freshly opened window writes
 // them: only the skill fields hold text.

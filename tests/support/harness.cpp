@@ -62,7 +62,7 @@ Harness::Way Harness::way(WindowId id)
     for (const auto &[to, in] : ways)
         if (to == id)
             return in;
-    qFatal("window %s has no way in", qPrintable(windowName(id)));
+    qFatal("window %s has no way in (Harness::way, tests/support/harness.cpp)", qPrintable(windowName(id)));
 }
 
 QWidget *Harness::open(WindowId id)

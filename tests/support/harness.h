@@ -111,5 +111,13 @@ QStringList accessibleRelations(QWidget *control, QAccessible::Relation relation
 
 } // namespace kestrune::test
 
+namespace kestrune {
+// A failed QCOMPARE names a window by its object name (Form2), not its number.
+inline char *toString(WindowId id)
+{
+    return qstrdup(qPrintable(windowName(id)));
+}
+} // namespace kestrune
+
 // Test rows name windows by their id.
 Q_DECLARE_METATYPE(kestrune::WindowId)

@@ -2,7 +2,8 @@
 // object, the look, the windows, the main menu, the event loop. A timer
 // plays the user: every button, typing and pasting into fields, copying
 // the generated text out of its box, closing windows through their title
-// bar, the About window's ways of closing, and Exit at the end. trace.sh
+// bar, the About window's ways of closing, and Exit at the end. A window of
+// the window table the session never showed fails it, by name. trace.sh
 // runs this under strace and looks for files written and sockets opened.
 
 #include <QAbstractButton>
@@ -15,10 +16,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "app/look.h"
 #include "app/windowlist.h"
 #include "shell/registry.h"
+#include "support/expected.h"
+#include "support/harness.h"
+#include "windows/itemwindow.h"
 
 using namespace kestrune;
 
@@ -94,9 +99,12 @@ void play()
     click(WindowId::MainMenu, "Command8");
     closeByTitleBar(WindowId::Help);
 
-    // The four item windows, each through the display window.
-    for (const auto &[button, id] : {std::pair{"Command1", WindowId::Armour}, {"Command2", WindowId::Weapons},
-                                     {"Command3", WindowId::Potions}, {"Command4", WindowId::Items}}) {
+    // Every item window, each through the display window, opened by its
+    // button on the main menu.
+    for (const ItemWindowTable *table : itemWindowTables) {
+        const WindowId id = table->id;
+        const QByteArray name = test::Harness::way(id).button.toLatin1();
+        const char *button = name.constData();
         click(WindowId::MainMenu, button);
         fill(id);
         click(id, "Command1");
@@ -114,8 +122,8 @@ void play()
         click(WindowId::Advanced, block);
     copyOut(WindowId::Advanced, "Text21");
     click(WindowId::Advanced, "Command6");
-    for (int topic = 1; topic <= 15; ++topic)
-        click(WindowId::HowTo, qPrintable(QStringLiteral("Command%1").arg(topic)));
+    for (const auto &[topic, lines] : expected::howToTopics)
+        click(WindowId::HowTo, qPrintable(topic));
     copyOut(WindowId::HowTo, "Text1");
     closeByTitleBar(WindowId::HowTo);
     click(WindowId::Advanced, "Command8");
@@ -146,6 +154,8 @@ int main(int argc, char *argv[])
     WindowRegistry windows;
     registry = &windows;
     registerWindows(windows);
+    std::set<WindowId> shownWindows;
+    QObject::connect(&windows, &WindowRegistry::created, [&shownWindows](WindowId id) { shownWindows.insert(id); });
     windows.show(WindowId::MainMenu);
 
     QTimer::singleShot(0, play);
@@ -153,6 +163,14 @@ int main(int argc, char *argv[])
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!windows.hasEnded()) {
         std::fprintf(stderr, "session: the program did not end by Exit\n");
+        return 2;
+    }
+    QStringList missed;
+    for (const WindowIdentity &w : windowTable)
+        if (!shownWindows.count(w.id))
+            missed << windowName(w.id);
+    if (!missed.isEmpty()) {
+        std::fprintf(stderr, "session: never visited %s\n", qPrintable(missed.join(QStringLiteral(", "))));
         return 2;
     }
     std::printf("session: every window visited, ended by Exit\n");

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -57,15 +58,26 @@ inline QStringList numbered(const QString &stem, int from, int to)
     return names;
 }
 
+// The window with the fields Text1 to TextN, N the highest its buttons'
+// lines take: every field is written somewhere.
+inline Window withFieldsOfItsLines(Window w)
+{
+    int fields = 0;
+    for (const Button &b : w.buttons)
+        fields = std::max(fields, expected::fieldCount(b.lines));
+    w.fields = numbered("Text", 1, fields);
+    return w;
+}
+
 inline const std::vector<Window> &windows()
 {
     static const std::vector<Window> all = [] {
         std::vector<Window> w;
-        const auto item = [](WindowId id, int fields, QStringList lines) {
-            return Window{id, numbered("Text", 1, fields), {}, {},
-                          {{"Command1", Effect::MakeScript, WindowId::Display, lines},
-                           {"Command2", Effect::ToMenu},
-                           {"Command3", Effect::End}}};
+        const auto item = [](WindowId id, QStringList lines) {
+            return withFieldsOfItsLines({id, {}, {}, {},
+                                         {{"Command1", Effect::MakeScript, WindowId::Display, lines},
+                                          {"Command2", Effect::ToMenu},
+                                          {"Command3", Effect::End}}});
         };
         w.push_back({WindowId::MainMenu, {}, {}, {},
                      {{"Command1", Effect::Open, WindowId::Armour},
@@ -77,12 +89,10 @@ inline const std::vector<Window> &windows()
                       {"Command7", Effect::OpenBeside, WindowId::About},
                       {"Command8", Effect::OpenBeside, WindowId::Help},
                       {"Command9", Effect::End}}});
-        w.push_back(item(WindowId::Armour, 10, expected::armourLines));
-        w.push_back(item(WindowId::Weapons, 13, expected::weaponsLines));
-        w.push_back(item(WindowId::Potions, 9, expected::potionsLines));
+        for (const auto &[id, lines] : expected::itemWindowLines)
+            w.push_back(item(id, lines));
         w.push_back({WindowId::Help, {}, {}, {}, {}});
-        w.push_back(item(WindowId::Items, 9, expected::itemsLines));
-        w.push_back({WindowId::Advanced, numbered("Text", 1, 20), {}, {"Text21"},
+        w.push_back(withFieldsOfItsLines({WindowId::Advanced, {}, {}, {"Text21"},
                      {{"Command1", Effect::Fill, {}, {"ON=@EQUIP", "<1>", "<2>", "<3>", "ON=@UNEQUIP", "<4>", "<5>", "<6>"}, "Text21"},
                       {"Command2", Effect::Fill, {}, {"ON=@DCLICK", "<7>", "<8>", "<9>", "<10>"}, "Text21"},
                       {"Command3", Effect::Fill, {}, {"ON=@CLICK", "<11>", "<12>", "<13>"}, "Text21"},
@@ -90,14 +100,14 @@ inline const std::vector<Window> &windows()
                       {"Command5", Effect::Fill, {}, {"ON=@DAMAGE", "<17>", "<18>", "<19>", "<20>"}, "Text21"},
                       {"Command6", Effect::OpenBeside, WindowId::HowTo},
                       {"Command7", Effect::End},
-                      {"Command8", Effect::ToMenu}}});
+                      {"Command8", Effect::ToMenu}}}));
         {
             Window howTo{WindowId::HowTo, {}, {}, {"Text1"}, {}};
             for (const auto &[name, lines] : expected::howToTopics)
                 howTo.buttons.append({name, Effect::Fill, {}, lines, "Text1", true});
             w.push_back(howTo);
         }
-        w.push_back({WindowId::Animals, numbered("Text", 1, 39),
+        w.push_back(withFieldsOfItsLines({WindowId::Animals, {},
                      {{"Text25", "PARRYING={"}, {"Text26", "15.0"}, {"Text23", "30.0"},
                       {"Text24", "HIDING={"}, {"Text27", "60"}, {"Text28", "40"}},
                      {"Text40", "Text41"},
@@ -113,7 +123,7 @@ inline const std::vector<Window> &windows()
                         "ITEM=<36>", "CATEGORY=<37>", "SUBSECTION=<38>", "DESCRIPTION=<39>"},
                        "Text41"},
                       {"Command3", Effect::End},
-                      {"Command2", Effect::ToMenu}}});
+                      {"Command2", Effect::ToMenu}}}));
         w.push_back({WindowId::Display, {}, {}, {"Text1"},
                      {{"Command1", Effect::ToMenu},
                       {"Command2", Effect::Fill, {}, {" "}, "Text1", true},
@@ -124,13 +134,22 @@ inline const std::vector<Window> &windows()
     return all;
 }
 
-// Found by its id, so the order of the list above means nothing.
-inline const Window &window(WindowId id)
+// The model's window, or null if it has none of that id.
+inline const Window *find(WindowId id)
 {
     for (const Window &w : windows())
         if (w.id == id)
-            return w;
-    qFatal("the model has no window %d", int(id));
+            return &w;
+    return nullptr;
+}
+
+// Found by its id, so the order of the list above means nothing.
+inline const Window &window(WindowId id)
+{
+    if (const Window *w = find(id))
+        return *w;
+    qFatal("the model has no window %s (%s)", identity(id).name.data(),
+           "every window of the window table needs one in walk/model.h");
 }
 
 // The lines with each <N> replaced by the text of TextN, in one pass, so a

@@ -270,17 +270,36 @@ installed_as() {
     echo "installed: $version in $where, $(find "$folder" -type f | wc -l) files, one Start-menu entry, one entry in Settings"
 }
 
-# window CAPTION: the visible window with exactly that caption.
+# Windows and controls are found by their object names (Form2, Command1):
+# kestrune_controls, a host tool built from the tests' layouts, gives a
+# window's caption and a control's middle in the window's pixels.
+controls=$build/hosttools/kestrune_controls
+[ -x "$controls" ] || fail "no $controls (make windows builds it)"
+# window NAME: the id of the visible window with exactly that window's caption.
 window() {
-    local id
-    id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$(printf '%s' "$1" | sed 's/[.]/\\./g')\$" | head -n 1) || true
-    [ -n "$id" ] || fail "no window \"$1\""
+    local caption id
+    caption=$("$controls" caption "$1") || fail "no window $1 in the tests' layouts"
+    id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$(printf '%s' "$caption" | sed 's/[.]/\\./g')\$" | head -n 1) || true
+    [ -n "$id" ] || fail "no window $1 (\"$caption\") on the screen"
     echo "$id"
 }
-# press WINDOW LEFT TOP WIDTH HEIGHT: a click in the middle of a control,
-# placed in twips (15 to the pixel) as the window's layout gives it.
+# closed NAME: waits until no window shows that window's caption.
+closed() {
+    local caption _
+    caption=$("$controls" caption "$1")
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "^$(printf '%s' "$caption" | sed 's/[.]/\\./g')\$" >/dev/null || return 0
+        sleep 0.1
+    done
+    fail "window $1 (\"$caption\") did not close"
+}
+# press NAME CONTROL: a click in the middle of that window's control.
 press() {
-    xdotool mousemove --window "$1" $((($2 + $4 / 2) / 15)) $((($3 + $5 / 2) / 15)) click 1
+    local at id
+    at=$("$controls" centre "$1" "$2") || fail "no control $1 $2 in the tests' layouts"
+    id=$(window "$1")
+    # shellcheck disable=SC2086 # "X Y"
+    xdotool mousemove --window "$id" $at click 1
     sleep 0.3
 }
 shot() {
@@ -291,16 +310,22 @@ shot() {
     import -window root "$shots/$1.png"
     echo "screenshot $shots/$1.png"
 }
+# The installer's window, on any of its pages (past the first one NSIS
+# captions it "Kestrune Setup ").
+setup_window() {
+    timeout 20 xdotool search --sync --onlyvisible --name '^Kestrune Setup ?$' >/dev/null ||
+        fail "no installer window${1:+ for its $1 page}"
+}
 # start DIR: Kestrune from that folder, up to its main menu.
 start() {
     "$wine" "$1\\kestrune.exe" >>"$out/kestrune.log" 2>&1 &
     program=$!
-    menu=$(window "Kestrune v0.2")
+    window Form1 >/dev/null
 }
 # Exit on the main menu ends the program, with code 0.
 exit_program() {
     local rc=0
-    press "$menu" 2160 1200 1095 615
+    press Form1 Command9
     timeout 20 tail --pid="$program" -f /dev/null || fail "Exit did not end the program"
     wait "$program" || rc=$?
     program=
@@ -310,15 +335,16 @@ exit_program() {
 # (a JPEG, through the imageformats plugin).
 whole() {
     kill -0 "$program" 2>/dev/null || fail "the program ended: $1"
-    press "$menu" 0 1200 1095 615
+    press Form1 Command7
     local about colours
-    about=$(window Info)
+    about=$(window frmSplash)
     sleep 0.5
     import -window "$about" "$out/about.png"
     colours=$(convert "$out/about.png" -format %k info:)
     [ "$colours" -gt 500 ] || fail "the About window's picture is not drawn ($colours colours): $1"
-    xdotool key x
-    sleep 0.3
+    # (A click: under Wine the keyboard focus may stay on the menu.)
+    press frmSplash Label3
+    closed frmSplash
     echo "the program is whole: its About picture drawn in $colours colours"
 }
 
@@ -357,16 +383,15 @@ t0=$(date +%s.%N)
 start "$default_dir"
 echo "main menu after $(printf '%.2f' "$(echo "$(date +%s.%N) - $t0" | bc)") s (Wine start-up included)"
 shot main-menu
-press "$menu" 0 0 1095 615
-armour=$(window Armour)
+press Form1 Command1
+window Form2 >/dev/null
 for text in i_leather_tunic 0x13d3 "leather tunic" 15 6 0483 40 Armour Leather "Leather Tunic"; do
     xdotool type --delay 4 "$text"
     xdotool key Tab
 done
 shot armour
-press "$armour" 0 4320 1095 375
-shown=$(window Display)
-press "$shown" 0 0 3855 4215
+press Form2 Command1
+press Form10 Text1
 xdotool key ctrl+a ctrl+c
 sleep 0.5
 "$wine" "$(winpath "$build/kestrune_clipboardbytes.exe")" "$(winpath "$out/clipboard.bin")" ||
@@ -380,13 +405,12 @@ cmp "$out/expected.bin" "$out/clipboard.bin" || {
 }
 echo "clipboard: the Armour script, $(wc -c <"$out/clipboard.bin") bytes, lines joined by CR LF"
 # Make Another Script leads back to the main menu; the About window.
-press "$shown" 0 4320 1935 495
-menu=$(window "Kestrune v0.2")
-press "$menu" 0 1200 1095 615
-window Info >/dev/null
+press Form10 Command1
+press Form1 Command7
+window frmSplash >/dev/null
 shot about
-xdotool key x
-sleep 0.3
+press frmSplash Label3
+closed frmSplash
 
 # While it runs, nothing is touched: not by an upgrade, not by a repair, not
 # by the uninstaller; and the program stays whole.
@@ -426,7 +450,7 @@ unchanged "$out/upgraded" "the refused downgrade"
 # stops at once.
 "$wine" "$(winpath "$next")" >>"$out/installer.log" 2>&1 &
 setup_pid=$!
-timeout 20 xdotool search --sync --onlyvisible --name '^Kestrune Setup$' >/dev/null || fail "no installer window"
+setup_window
 expect 5 "a second installer while one is open" setup "$next"
 unchanged "$out/upgraded" "the second installer"
 # Cancel, and yes, quit: nothing changed, exit code 1.
@@ -485,9 +509,7 @@ if [ -n "$shots" ]; then
     # page NAME: photographs the installer's window, then presses its
     # default button.
     page() {
-        # (Past the first page NSIS captions it "Kestrune Setup ".)
-        timeout 20 xdotool search --sync --onlyvisible --name '^Kestrune Setup ?$' >/dev/null ||
-            fail "no installer window for its $1 page"
+        setup_window "$1"
         sleep 1
         shot "installer-$1"
         xdotool key Return
@@ -501,11 +523,11 @@ if [ -n "$shots" ]; then
     # Finish, with "Run Kestrune" ticked: the program starts.
     page finish
     wait $! || fail "the interactive install ended with an error"
-    menu=$(window "Kestrune v0.2")
+    window Form1 >/dev/null
     program=$(pgrep -f 'kestrune\.exe$' | head -n 1)
     "$wine" "$(winpath "$installer")" >>"$out/installer.log" 2>&1 &
     setup_pid=$!
-    window "Kestrune Setup" >/dev/null
+    setup_window
     sleep 1
     shot installer-running
     # Cancel: nothing changed, exit code 1.
@@ -513,7 +535,7 @@ if [ -n "$shots" ]; then
     rc=0
     wait "$setup_pid" || rc=$?
     [ $rc = 1 ] || fail "Cancel on the running-program message ended the installer with code $rc, not 1"
-    press "$menu" 2160 1200 1095 615
+    press Form1 Command9
     timeout 20 tail --pid="$program" -f /dev/null || fail "Exit did not end the program"
     program=
     expect 0 "uninstall" quiet_uninstall
