@@ -25,9 +25,6 @@ display=${BENCH_WINDOWS_DISPLAY:-:106}
 rounds=${BENCH_ROUNDS:-11}
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-[ -x "$wine" ] || { echo "bench-windows: no 64-bit Wine loader (apt-get install wine64)" >&2; exit 1; }
 for exe in kestrune.exe bench/kestrune_floor.exe bench/kestrune_empty.exe; do
   [ -f "$build/$exe" ] || { echo "bench-windows: $build/$exe is not built" >&2; exit 1; }
 done
@@ -35,37 +32,21 @@ done
 qt=$("$root/tools/windows/build-qt.sh" | tail -1)
 gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 pthread_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
-winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
+. "$root/tools/windows/wine.sh"
 work=$(mktemp -d)
 pids=()
 cleanup() {
-  WINEPREFIX=$build/wine-bench "$wineserver" -k 2>/dev/null || true
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  stop_wine_desktop
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-. "$root/tools/xserver.sh"
-start_xvfb "$work" "$display" || exit 1
-pids+=("$xvfb_pid")
-export DISPLAY=$display
-start_openbox "$work"
-pids+=("$openbox_pid")
-
-# The programs get nothing of this shell's Qt settings (Wine hands WINEQT_*
-# to a Windows program as QT_*), so each starts as a user's would.
-for v in $(env | sed -n 's/^\(WINEQT_[A-Za-z0-9_]*\)=.*/\1/p'); do unset "$v"; done
-export WINEPREFIX=$build/wine-bench WINEDEBUG=-all WINEARCH=win64
-# No menu entries, icons or file types for this machine's desktop from
-# Wine's menu builder.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+start_wine_desktop "$work" "$build/wine-bench" "$display" || exit 1
 export WINEPATH="$(winpath "$qt/bin");$(winpath "$gcc_dir");$(winpath "$pthread_dir")"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  rm -rf "$WINEPREFIX"
-  "$wine" wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; exit 1; }
-  "$wineserver" -w
+  boot_wine_prefix "$work/wineboot.log" || exit 1
 fi
 # A server that stays when the last program ends, and Wine's services and
 # desktop process started outside the rounds.

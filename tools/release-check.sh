@@ -36,14 +36,12 @@ jobs=${JOBS:-6}
 fail() { echo "release-check: FAILED: $*" >&2; exit 1; }
 step() { echo "== release-check: $* ($(( $(date +%s) - started )) s)"; }
 started=$(date +%s)
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
+. "$root/tools/windows/wine.sh"
 pids=()
 program=
 cleanup() {
     [ -z "$program" ] || kill "$program" 2>/dev/null || true
-    WINEPREFIX=$work/wine "$wineserver" -k 2>/dev/null || true
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    stop_wine_desktop
     [ -z "${GNUPGHOME:-}" ] || gpgconf --kill gpg-agent 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -173,21 +171,10 @@ echo "kestrune.exe without its signature: the unsigned one's bytes; the zips dif
 
 # --- 4. the signed installer under Wine ------------------------------------------
 step "the signed installer under Wine"
-[ -x "$wine" ] || wine=$(command -v wine64 || true)
-[ -x "$wine" ] || fail "no 64-bit Wine loader (apt-get install wine64)"
 out=$work/wine-run
 mkdir -p "$out"
-. "$root/tools/xserver.sh"
-start_xvfb "$out" "${KESTRUNE_WINDOWS_DISPLAY:-}" || fail "Xvfb did not start"
-pids+=("$xvfb_pid")
-export DISPLAY=$xvfb_display
-start_openbox "$out"
-pids+=("$openbox_pid")
-for v in $(env | sed -n 's/^\(WINEQT_[A-Za-z0-9_]*\)=.*/\1/p'); do unset "$v"; done
-export WINEPREFIX=$work/wine WINEDEBUG=-all WINEARCH=win64
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-"$wine" wineboot -i >"$out/wineboot.log" 2>&1 || fail "wineboot (see $out/wineboot.log)"
-"$wineserver" -w
+start_wine_desktop "$out" "$work/wine" "${KESTRUNE_WINDOWS_DISPLAY:-}" || fail "no Wine desktop"
+boot_wine_prefix "$out/wineboot.log" || fail "wineboot (see $out/wineboot.log)"
 
 "$wine" "Z:${signed//\//\\}\\$name-setup.exe" /S || fail "the signed installer failed (exit $?)"
 "$wineserver" -w

@@ -39,11 +39,6 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build-windows}" && pwd)
 display=${KESTRUNE_WINDOWS_DISPLAY:-}
 shots=${KESTRUNE_WINDOWS_SHOTS:-}
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-[ -x "$wine" ] || wine=$(command -v wine64 || true)
-[ -x "$wine" ] || { echo "windows-test: no 64-bit Wine loader (apt-get install wine64)" >&2; exit 1; }
-
 fail() { echo "windows-test: FAILED: $*" >&2; exit 1; }
 out=$build/windows-test
 rm -rf "$out"
@@ -53,40 +48,21 @@ started=$(date +%s)
 qt=$("$root/tools/windows/build-qt.sh" | tail -1)
 gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 pthread_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
-winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
 # --- the display, the window manager, the Wine prefix ----------------------
+. "$root/tools/windows/wine.sh"
 pids=()
 program=
 cleanup() {
     [ -z "$program" ] || kill "$program" 2>/dev/null || true
-    WINEPREFIX=$build/wine "$wineserver" -k 2>/dev/null || true
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    stop_wine_desktop
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
-
-. "$root/tools/xserver.sh"
-start_xvfb "$out" "$display" || fail "Xvfb did not start${display:+ on $display (is it taken?)}"
-pids+=("$xvfb_pid")
-display=$xvfb_display
-export DISPLAY=$display
-start_openbox "$out"
-pids+=("$openbox_pid")
-
-# Wine gets nothing of this shell's Qt settings: QT_* variables reach a
-# Windows program only as WINEQT_*, and none is set here, so the programs
-# start on the windows platform with the program's own defaults.
-for v in $(env | sed -n 's/^\(WINEQT_[A-Za-z0-9_]*\)=.*/\1/p'); do unset "$v"; done
-export WINEPREFIX=$build/wine WINEDEBUG=-all WINEARCH=win64
-# No Mono or Gecko prompts for a prefix that needs neither, and no menu
-# entries, icons or file types for this machine's desktop: Wine's menu
-# builder would copy the installer's Start-menu entries into the user's home
-# and leave them there after the uninstall.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-rm -rf "$WINEPREFIX"
-"$wine" wineboot -i >"$out/wineboot.log" 2>&1 || fail "wineboot (see $out/wineboot.log)"
-"$wineserver" -w
+start_wine_desktop "$out" "$build/wine" "$display" ||
+    fail "no Wine desktop${display:+ on $display (is it taken?)}"
+display=$DISPLAY
+boot_wine_prefix "$out/wineboot.log" || fail "wineboot (see $out/wineboot.log)"
 sleep 1
 echo "== Wine prefix $WINEPREFIX ready after $(( $(date +%s) - started )) s"
 

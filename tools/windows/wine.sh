@@ -1,0 +1,56 @@
+# A Windows desktop of a script's own, under Wine: a private Xvfb with
+# openbox (tools/xserver.sh) and a Wine prefix. Sourced by the Windows tests,
+# the release check and the Windows benchmark.
+#
+#   start_wine_desktop DIR PREFIX [DISPLAY]
+#     Starts Xvfb on DISPLAY (or a free one) and openbox, logging to DIR, and
+#     exports DISPLAY and Wine's settings for PREFIX. Sets wine and
+#     wineserver (the 64-bit loader and its server) and adds the X server's
+#     and openbox's pids to the caller's pids array. Returns 1 when there is
+#     no 64-bit Wine or no X server, saying why on standard error.
+#   boot_wine_prefix LOG
+#     Makes the prefix anew (wineboot -i) and waits for Wine to settle.
+#   stop_wine_desktop
+#     Ends every Wine program of the prefix, then the X server and openbox.
+#   winpath PATH
+#     The Linux PATH as a Windows program sees it (Z:\...).
+
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+
+start_wine_desktop() {
+    local dir=$1 prefix=$2 want=${3:-}
+    wine=/usr/lib/wine/wine64
+    wineserver=/usr/lib/wine/wineserver
+    [ -x "$wine" ] || wine=$(command -v wine64 || true)
+    [ -x "$wine" ] || { echo "no 64-bit Wine loader (apt-get install wine64)" >&2; return 1; }
+    # shellcheck source=../xserver.sh
+    . "$(dirname "${BASH_SOURCE[0]}")/../xserver.sh"
+    start_xvfb "$dir" "$want" || return 1
+    pids+=("$xvfb_pid")
+    export DISPLAY=$xvfb_display
+    start_openbox "$dir"
+    pids+=("$openbox_pid")
+    # Wine gets nothing of this shell's Qt settings: QT_* variables reach a
+    # Windows program only as WINEQT_*, and none is set here, so programs
+    # start on the windows platform with their own defaults, as a user's do.
+    local v
+    for v in $(env | sed -n 's/^\(WINEQT_[A-Za-z0-9_]*\)=.*/\1/p'); do unset "$v"; done
+    export WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win64
+    # No Mono or Gecko prompts for a prefix that needs neither, and no menu
+    # entries, icons or file types for this machine's desktop: Wine's menu
+    # builder would copy an installer's Start-menu entries into the user's
+    # home and leave them there after the uninstall.
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+}
+
+boot_wine_prefix() {
+    rm -rf "$WINEPREFIX"
+    "$wine" wineboot -i >"$1" 2>&1 || { cat "$1" >&2; return 1; }
+    "$wineserver" -w
+}
+
+stop_wine_desktop() {
+    [ -z "${WINEPREFIX:-}" ] || [ -z "${wineserver:-}" ] || "$wineserver" -k 2>/dev/null || true
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+}
