@@ -337,8 +337,8 @@ next_stage=$build/next/stage
 dir=$(unixpath "$default_dir")
 
 # The installer itself says what it is.
-x86_64-w64-mingw32-windres -i "$installer" -O rc >"$out/installer-resources.rc" 2>/dev/null ||
-    /usr/bin/python3 -c 'import pefile,sys; pe=pefile.PE(sys.argv[1]); [print("VALUE \"%s\", \"%s\"" % (k.decode(), v.decode())) for fi in pe.FileInfo[0] if hasattr(fi, "StringTable") for st in fi.StringTable for k, v in st.entries.items()]' "$installer" >"$out/installer-resources.rc"
+x86_64-w64-mingw32-windres -i "$installer" -O rc >"$out/installer-resources.rc" ||
+    fail "the installer's resources could not be read"
 for want in 'VALUE "ProductName", "Kestrune"' "VALUE \"ProductVersion\", \"$version.0\"" \
             'VALUE "CompanyName", "Kestrune developers"' 'VALUE "FileDescription", "Kestrune Setup"'; do
     grep -q "$want" "$out/installer-resources.rc" || fail "the installer's version resource lacks: $want"
