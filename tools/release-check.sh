@@ -40,7 +40,6 @@ started=$(date +%s)
 pids=()
 program=
 cleanup() {
-    [ -z "$program" ] || kill "$program" 2>/dev/null || true
     stop_wine_desktop
     [ -z "${GNUPGHOME:-}" ] || gpgconf --kill gpg-agent 2>/dev/null || true
 }

@@ -53,11 +53,7 @@ pthread_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpth
 . "$root/tools/windows/wine.sh"
 pids=()
 program=
-cleanup() {
-    [ -z "$program" ] || kill "$program" 2>/dev/null || true
-    stop_wine_desktop
-}
-trap cleanup EXIT
+trap stop_wine_desktop EXIT
 trap 'exit 1' INT TERM
 start_wine_desktop "$out" "$build/wine" "$display" ||
     fail "no Wine desktop${display:+ on $display (is it taken?)}"

@@ -11,7 +11,8 @@
 #   boot_wine_prefix LOG
 #     Makes the prefix anew (wineboot -i) and waits for Wine to settle.
 #   stop_wine_desktop
-#     Ends every Wine program of the prefix, then the X server and openbox.
+#     Ends the caller's program (its pid in program, if any), every Wine
+#     program of the prefix, then the X server and openbox.
 #   winpath PATH
 #     The Linux PATH as a Windows program sees it (Z:\...).
 
@@ -50,6 +51,7 @@ boot_wine_prefix() {
 }
 
 stop_wine_desktop() {
+    [ -z "${program:-}" ] || kill "$program" 2>/dev/null || true
     [ -z "${WINEPREFIX:-}" ] || [ -z "${wineserver:-}" ] || "$wineserver" -k 2>/dev/null || true
     local pid
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
