@@ -369,6 +369,13 @@ def tree(build, stage, prefix):
         fail(f'files of {stage} that {RULES} does not name: ' + ', '.join(missing))
     listing = [(f, component_of(f, rules)) for f in sorted(set(files))] + [('Uninstall.exe', 'nsis')]
     write_listing(stage, components, listing)
+    # The modes the install gives, whatever the caller's umask (the zip keeps them).
+    os.chmod(os.path.join(stage, 'NOTICES.txt'), 0o644)
+    os.chmod(os.path.join(stage, 'COMPONENTS.txt'), 0o644)
+    for dirpath, _, names in os.walk(os.path.join(stage, 'licenses')):
+        os.chmod(dirpath, 0o755)
+        for name in names:
+            os.chmod(os.path.join(dirpath, name), 0o644)
     with open(os.path.join(build, 'generated', 'components.json'), 'w') as f:
         json.dump({'components': components, 'files': listing, 'version': version, 'vendor': vendor}, f, indent=1, sort_keys=True)
 
