@@ -358,7 +358,8 @@ def tree(build, stage, prefix):
     else:
         nsis = {'version': makensis_version(), 'supplier': 'NSIS, built here from its source package',
                 'licence': licences['nsis'], 'sources': [], 'texts': []}
-    nsis.update(name='NSIS (the installer and uninstaller stub)', homepage='https://nsis.sourceforge.io/', parts=[])
+    nsis.update(name='NSIS (the installer and uninstaller stub)', parts=[])
+    nsis.setdefault('homepage', '')
     components['nsis'] = nsis
 
     # NOTICES.txt and COMPONENTS.txt, then every file checked against the rules.
