@@ -4,6 +4,8 @@
 # portable zip and an NSIS installer of that tree:
 #   kestrune.exe  Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll  the MinGW runtime
 #   platforms/qwindows.dll  imageformats/qjpeg.dll  qt.conf  LICENSE.txt
+# (tools/windows/build.sh adds the licences and notices of all of it:
+# NOTICES.txt, COMPONENTS.txt, licenses/).
 enable_language(RC)
 
 # The tools the build runs: made here when building on Windows itself,

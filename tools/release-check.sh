@@ -8,9 +8,15 @@
 #     must be the same bytes.
 #     The source archive, unpacked where there is no git, builds the same
 #     Debian package.
+#     Each Windows package's SBOM is valid CycloneDX 1.5 (tools/sbom/
+#     validate.sh, the CycloneDX project's own validator); every file of the
+#     zip, and every file the installer installs, is in the package's
+#     COMPONENTS.txt and in its SBOM with its SHA-256; every .dsc in dist/
+#     has its files beside it, their checksums right (dscverify).
 #  2. A throwaway code-signing CA and certificate (openssl) and a throwaway
-#     OpenPGP key (gpg, in a home of its own), made here and thrown away
-#     after; both clones run make release again, signed:
+#     OpenPGP key (gpg, in a home of its own under /tmp, so that its agent's
+#     socket path stays short however deep the work folder), made here and
+#     thrown away after; both clones run make release again, signed:
 #     - the two signed dist/ are the same bytes (SHA256SUMS.asc apart: an
 #       OpenPGP signature carries the time it was made);
 #     - osslsigncode verify passes, against the throwaway CA, for
@@ -39,9 +45,13 @@ started=$(date +%s)
 . "$root/tools/windows/wine.sh"
 pids=()
 program=
+gnupg=
 cleanup() {
     stop_wine_desktop
-    [ -z "${GNUPGHOME:-}" ] || gpgconf --kill gpg-agent 2>/dev/null || true
+    if [ -n "$gnupg" ]; then
+        GNUPGHOME=$gnupg gpgconf --kill all 2>/dev/null || true
+        rm -rf "$gnupg"
+    fi
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
@@ -92,9 +102,31 @@ same unsigned-one unsigned-two
 step "unsigned: both clones made the same $(find "$work/unsigned-one" -type f | wc -l) files"
 (cd "$work/unsigned-one" && sha256sum -c --quiet SHA256SUMS) || fail "sha256sum -c of the unsigned release"
 
+# The SBOMs, checked by the CycloneDX project's own validator; each file of
+# the zip in COMPONENTS.txt and in its SBOM (the installer's files are
+# checked once installed, below); the sources in dist/ as their .dsc names
+# them.
+version=$(sed -n 's/^Kestrune //p;q' "$work/unsigned-one/BUILDINFO")
+name=kestrune-$version-windows-x64
+step "the SBOMs, the licence list and the sources"
+"$root/tools/sbom/validate.sh" "$work/unsigned-one"/*.cdx.json || fail "an SBOM is not valid CycloneDX 1.5"
+mkdir -p "$work/zip-unsigned"
+unzip -q "$work/unsigned-one/$name.zip" -d "$work/zip-unsigned"
+"$root/tools/windows/notices.py" check "$work/unsigned-one/$name.zip.cdx.json" \
+    "$work/zip-unsigned/$name/COMPONENTS.txt" "$work/zip-unsigned/$name" || fail "the zip holds files its lists do not name"
+for dsc in "$work/unsigned-one"/*.dsc; do
+    if grep -qF "named by $(basename "$dsc")" "$work/unsigned-one/SOURCES-MISSING.txt" 2>/dev/null; then
+        echo "$(basename "$dsc"): WARNING: incomplete, see SOURCES-MISSING.txt"
+        continue
+    fi
+    (cd "$work/unsigned-one" && dscverify --no-sig-check "$(basename "$dsc")") >"$work/dscverify.log" 2>&1 ||
+        { cat "$work/dscverify.log"; fail "$(basename "$dsc") and the files it names do not match"; }
+    echo "$(basename "$dsc"): every file it names is in dist/, its checksums right"
+done
+[ ! -f "$work/unsigned-one/SOURCES-MISSING.txt" ] || sed 's/^/WARNING: missing source: /' "$work/unsigned-one/SOURCES-MISSING.txt"
+
 # The published source gives the published Debian package: the archive
 # unpacked where no git history is, built as make release builds it.
-version=$(sed -n 's/^Kestrune //p;q' "$work/unsigned-one/BUILDINFO")
 step "the Debian package again, from kestrune-$version.tar.gz"
 mkdir -p "$work/from-source"
 tar -xzf "$work/unsigned-one/kestrune-$version.tar.gz" -C "$work/from-source"
@@ -124,8 +156,11 @@ mkdir -p "$keys"
     openssl pkcs12 -export -inkey signer.key -in signer.crt -certfile ca.crt \
         -passout file:password -out signer.p12
 ) >"$keys/openssl.log" 2>&1 || { cat "$keys/openssl.log"; fail "openssl could not make the throwaway certificate"; }
-export GNUPGHOME=$keys/gnupg
-mkdir -m 700 "$GNUPGHOME"
+# The OpenPGP home, with the agent's sockets, in a short folder of its own:
+# under a deep build folder the socket's path would pass the system's limit
+# (108 bytes) and gpg could not start its agent.
+gnupg=$(mktemp -d /tmp/kestrune-gpg.XXXXXX)
+export GNUPGHOME=$gnupg
 gpg --batch --quiet --pinentry-mode loopback --passphrase '' --quick-generate-key "Kestrune release-check <release-check@kestrune.invalid>" \
     ed25519 sign 1d 2>"$keys/gpg.log" || { cat "$keys/gpg.log"; fail "gpg could not make the throwaway key"; }
 fingerprint=$(gpg --batch --with-colons --list-keys 2>>"$keys/gpg.log" | awk -F: '$1 == "fpr" { print $10; exit }')
@@ -141,7 +176,7 @@ step "signed: both clones made the same files, SHA256SUMS.asc apart"
 
 signed=$work/signed-one
 unsigned=$work/unsigned-one
-name=kestrune-$version-windows-x64
+"$root/tools/sbom/validate.sh" "$signed"/*.cdx.json || fail "an SBOM of the signed release is not valid CycloneDX 1.5"
 for f in "kestrune-$version.tar.gz" "kestrune_${version}_amd64.deb"; do
     cmp -s "$signed/$f" "$unsigned/$f" || fail "$f differs between the signed and the unsigned release"
 done
@@ -157,9 +192,8 @@ verify() {
     grep -q 'Signature verification: ok' "$work/verify-$2.log" || fail "osslsigncode verify of $2: no good signature"
     echo "osslsigncode verify: $2 signed by $(sed -n 's/^[[:space:]]*Subject: //p' "$work/verify-$2.log" | head -1), ok"
 }
-mkdir -p "$work/zip-signed" "$work/zip-unsigned"
+mkdir -p "$work/zip-signed"
 unzip -q "$signed/$name.zip" -d "$work/zip-signed"
-unzip -q "$unsigned/$name.zip" -d "$work/zip-unsigned"
 verify "$work/zip-signed/$name/kestrune.exe" kestrune.exe
 verify "$signed/$name-setup.exe" "$name-setup.exe"
 osslsigncode remove-signature -in "$work/zip-signed/$name/kestrune.exe" -out "$work/kestrune-unsigned.exe" >/dev/null
@@ -183,6 +217,8 @@ for f in $(cd "$work/zip-signed/$name" && find . -type f); do
     cmp -s "$work/zip-signed/$name/$f" "$dir/$f" || fail "the installed $f is not the signed zip's"
 done
 verify "$dir/Uninstall.exe" Uninstall.exe
+"$root/tools/windows/notices.py" check "$signed/$name-setup.exe.cdx.json" "$dir/COMPONENTS.txt" "$dir" ||
+    fail "the installer installed files its lists do not name"
 echo "installed silently: $(find "$dir" -type f | wc -l) files, the signed zip's and the signed uninstaller"
 
 "$wine" 'C:\Program Files\Kestrune\kestrune.exe' >"$out/kestrune.log" 2>&1 &
@@ -209,4 +245,4 @@ echo "uninstalled silently: no folder and no Add/Remove entry left"
 step "done"
 echo "release-check: the release of $commit"
 (cd "$unsigned" && while read -r sum f; do printf '%10d  %s  %s\n' "$(stat -c %s "$f")" "$sum" "$f"; done <SHA256SUMS)
-echo "release-check: 5 passed, 0 failed"
+echo "release-check: 6 passed, 0 failed"

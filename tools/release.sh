@@ -5,6 +5,11 @@
 #   kestrune_V_amd64.deb                 the Debian package (build-release/)
 #   kestrune-V-windows-x64.zip           the Windows zip and installer
 #   kestrune-V-windows-x64-setup.exe     (build-release-windows/)
+#   kestrune-V-windows-x64*.cdx.json     the SBOM of each (CycloneDX 1.5)
+#   *.dsc, *.tar.*, *-configure.txt      the source of what they ship that was
+#                                        built from source: Qt's and the GCC
+#                                        runtime's Debian source packages, Qt's
+#                                        configure line (tools/windows/sources.sh)
 #   BUILDINFO                            the commit and the tools that made them
 #   SHA256SUMS                           the checksums of all of the above
 #   SHA256SUMS.asc                       its OpenPGP signature, when signed
@@ -71,6 +76,16 @@ GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1 \
 cp "$deb" "$zip" "$installer" "$dist/"
 files=("$source" "$(basename "$deb")" "$(basename "$zip")" "$(basename "$installer")")
 
+# Each Windows package's SBOM (CycloneDX 1.5: every file it holds, with its
+# component, version, licence, supplier and SHA-256), and beside them the
+# source of what they ship that was built from source: the Debian source
+# packages as fetched, and Qt's configure line (tools/windows/sources.sh).
+tools/windows/notices.py release "$windows" "$zip" "$installer" "$dist"
+files+=("$(basename "$zip").cdx.json" "$(basename "$installer").cdx.json")
+sources=$(tools/windows/sources.sh "$windows" "$dist")
+mapfile -t sources <<<"$sources"
+files+=("${sources[@]}")
+
 tool() { dpkg-query -W -f='${Package} ${Version}\n' "$@" 2>/dev/null || true; }
 qt_source=$(cd "${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}"/qtbase-src/qt6-base-*/ 2>/dev/null &&
              dpkg-parsechangelog -S Version 2>/dev/null || echo unknown)
@@ -84,6 +99,9 @@ qt_source=$(cd "${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}"/qtbase
     echo "$(basename "$zip"): tools/windows/build.sh, the installed tree of build-release-windows/ (Release)"
     echo "$(basename "$installer"): makensis packaging/windows/kestrune.nsi over that tree"
     echo "Qt for Windows: built by tools/windows/build-qt.sh from Debian's qt6-base $qt_source source"
+    echo "*.cdx.json: the SBOM of each Windows package (CycloneDX 1.5), by tools/windows/notices.py"
+    echo "The source of what the Windows packages ship (tools/windows/sources.sh):"
+    printf '  %s\n' "${sources[@]}"
     echo
     echo "Built on Debian $(cat /etc/debian_version) with:"
     tool cmake g++-12 qt6-base-dev qt6-base-dev-tools g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \

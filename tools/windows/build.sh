@@ -36,6 +36,10 @@ rm -rf "$stage"
 cmake --install "$build" --prefix "$stage" >/dev/null
 version=$(sed -n 's/^!define KESTRUNE_VERSION "\(.*\)"$/\1/p' "$build/generated/installer.nsh")
 [ -n "$version" ] || { echo "build.sh: no version in $build/generated/installer.nsh" >&2; exit 1; }
+# Beside the program's licence, the licence texts and notices of everything
+# the tree holds, and COMPONENTS.txt, which names each file's component
+# (packaging/windows/components.txt; a file it does not name fails here).
+"$root/tools/windows/notices.py" tree "$build" "$stage" "$prefix"
 
 # The same commit packs the same bytes: every packed file carries the
 # commit's time, and the signatures are made at that time.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the Windows build and its tests need and are missing here:
 # the MinGW-w64 cross compiler (posix threads), the host's own Qt tools,
-# Wine, NSIS, an X server with a window manager, and the deb-src entry that
+# Wine, NSIS, an X server with a window manager, Python 3 (the licence list,
+# tools/windows/notices.py), and the deb-src entry that
 # `apt-get source qt6-base` needs.
 set -euo pipefail
 
@@ -12,7 +13,7 @@ APT=(apt-get -o DPkg::Lock::Timeout=900)
 PACKAGES=(cmake make ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
           fonts-liberation2 mingw-w64 g++-mingw-w64-x86-64-posix
           binutils-mingw-w64-x86-64 wine wine64 nsis zip unzip dpkg-dev
-          xvfb openbox xdotool imagemagick)
+          xvfb openbox xdotool imagemagick python3)
 
 # A deb-src twin of every deb entry, so that apt can fetch source packages.
 has_deb_src() {
