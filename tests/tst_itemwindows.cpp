@@ -1,4 +1,4 @@
-// The four item windows, driven from the main menu as a user does: what the
+// Every item window, driven from the main menu as a user does: what the
 // display window shows, byte for byte, for empty and for awkward fields; the
 // two sources of keys; the Tab order of these windows and the display
 // window's; what is kept and what starts afresh.
