@@ -71,10 +71,20 @@ QList<ProgramButton> everyButton()
     return all;
 }
 
-QString describe(const ProgramButton &b)
+// A button as the failures name it: "Armour, Make Script (Form2 Command1)".
+QString describe(WindowId window, const QString &name, const QString &caption)
 {
     return QStringLiteral("%1, %2 (%3 %4)")
-        .arg(captionName(qstr(identity(b.window).caption)), captionName(b.caption), windowName(b.window), b.name);
+        .arg(captionName(qstr(identity(window).caption)), captionName(caption), windowName(window), name);
+}
+QString describe(const ProgramButton &b)
+{
+    return describe(b.window, b.name, b.caption);
+}
+
+QString notInTheModel(const QString &button)
+{
+    return button + QStringLiteral(" is not in the walk's model, tests/walk/model.h");
 }
 
 } // namespace
@@ -96,8 +106,8 @@ private slots:
         QCOMPARE(menu->windowTitle(), expected::windowCaption(WindowId::MainMenu));
         for (const MenuButton &b : mainMenuButtons)
             QVERIFY2(expectedButton(WindowId::MainMenu, qstr(b.button.name)),
-                     qPrintable(QStringLiteral("Form1 %1 (%2) is not in the walk's model, tests/walk/model.h")
-                                    .arg(qstr(b.button.name), qstr(b.button.caption))));
+                     qPrintable(notInTheModel(describe(WindowId::MainMenu, qstr(b.button.name),
+                                                       qstr(b.button.caption)))));
         QStringList order;
         for (const walk::Button &b : walk::window(WindowId::MainMenu).buttons)
             order << b.name;
@@ -144,7 +154,7 @@ private slots:
         QFETCH(bool, menuStays);
         const walk::Button *model = expectedButton(WindowId::MainMenu, button);
         if (!model)
-            QFAIL(qPrintable("Form1 " + button + " is not in the walk's model, tests/walk/model.h"));
+            QFAIL(qPrintable(notInTheModel(describe(WindowId::MainMenu, button, QTest::currentDataTag()))));
         QCOMPARE(model->target, target);
         QCOMPARE(model->effect, menuStays ? walk::Effect::OpenBeside : walk::Effect::Open);
         QCOMPARE(Harness::way(target).button, button);
@@ -243,7 +253,7 @@ private slots:
         QFETCH(QStringList, moves);
         QFETCH(QString, missing);
         if (!missing.isEmpty())
-            QFAIL(qPrintable(missing + " is not in the walk's model, tests/walk/model.h"));
+            QFAIL(qPrintable(notInTheModel(missing)));
         Harness app;
         app.open(from);
         WindowMoves watch;
