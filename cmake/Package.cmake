@@ -5,16 +5,9 @@ set(CPACK_PACKAGE_NAME kestrune)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR ${KESTRUNE_VENDOR})
 set(CPACK_PACKAGE_CONTACT "${KESTRUNE_VENDOR} <ask@kestrune.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "write script definitions for a role-playing game server")
-# Wrapped by hand: dpkg shows the lines as they stand.
-string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-  "Kestrune helps people who write scripts for a role-playing game server."
-  "Each fill-in window (armour, weapons, potions, items, creatures and NPCs,"
-  "trigger blocks) turns what you type into a block of server script text"
-  "that you copy into the server's script files. A keyword reference with"
-  "examples completes it."
-  ""
-  "Kestrune reads and writes no files, keeps no settings and uses no network.")
+# Both from packaging/description.txt (cmake/Description.cmake).
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${KESTRUNE_SUMMARY}")
+set(CPACK_PACKAGE_DESCRIPTION "${KESTRUNE_DESCRIPTION_DEB}")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -25,7 +18,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://kestrune.example/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
+# Liberation Sans 2: fonts-liberation itself from version 2.1 on (Debian
+# 13, where fonts-liberation2 is only a transitional package), or Debian
+# 12's fonts-liberation2.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation (>= 1:2.1) | fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # Every member of the package, and the package's own archives, carry the

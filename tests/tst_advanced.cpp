@@ -135,7 +135,7 @@ private slots:
         const QMap<QString, QString> before = fieldTexts(window);
         const QString script = output(app);
 
-        app.click(advanced, "Command8"); // Cancel
+        app.press(advanced, "Cancel");
         QCOMPARE(app.visibleWindows(), Ids{WindowId::MainMenu});
         app.open(advanced);
         QCOMPARE(app.window(advanced), window);
@@ -149,9 +149,9 @@ private slots:
     {
         Harness app;
         app.open(advanced);
-        app.click(advanced, "Command6"); // How To
+        app.press(advanced, "How To");
         QWidget *howTo = app.window(WindowId::HowTo);
-        app.click(advanced, "Command6"); // How To, again
+        app.press(advanced, "How To"); // again
         QCOMPARE(app.window(WindowId::HowTo), howTo);
         QCOMPARE(app.visibleWindows(), (Ids{advanced, WindowId::HowTo}));
         // A window of its own, belonging to no other.
@@ -167,8 +167,8 @@ private slots:
     {
         Harness app;
         app.open(advanced);
-        app.click(advanced, "Command6"); // How To
-        app.click(advanced, "Command8"); // Cancel
+        app.press(advanced, "How To");
+        app.press(advanced, "Cancel");
         QCOMPARE(app.visibleWindows(), (Ids{WindowId::MainMenu, WindowId::HowTo}));
         QVERIFY(!app.ended());
     }
@@ -178,8 +178,8 @@ private slots:
         Harness app;
         app.open(advanced);
         app.type(advanced, "Text1", "unsaved");
-        app.click(advanced, "Command6"); // How To
-        app.click(advanced, "Command7"); // Exit
+        app.press(advanced, "How To");
+        app.press(advanced, "Exit");
         QCOMPARE(app.timesEnded(), 1);
         QCOMPARE(app.visibleWindows(), Ids{});
     }

@@ -103,8 +103,8 @@ private slots:
         for (const auto &[field, text] : pasted)
             app.paste(WindowId::Animals, field, text);
 
-        app.click(WindowId::Animals, "Command1"); // Make Script P1
-        app.click(WindowId::Animals, "Command4"); // Make Script P2
+        app.press(WindowId::Animals, "Make Script P1");
+        app.press(WindowId::Animals, "Make Script P2");
         const QStringList part1{
             "[CHARDEF   wolf]]", "DEFNAME=c_wolf=", "NAME=Grey Wolf ", "ID=0xE1", "SOUND={snd}", "ICON=Волк",
             "DAMAGE=5,10", "ARMOUR= 12", "RESOURCES=3 hides,1 meat", "CAN=MT_WALK,MT_RUN, ",
@@ -138,7 +138,7 @@ private slots:
         Harness app;
         app.open(WindowId::Animals);
         app.type(WindowId::Animals, field, QString());
-        app.click(WindowId::Animals, "Command1"); // Make Script P1
+        app.press(WindowId::Animals, "Make Script P1");
         QStringList expected = freshPart1;
         expected[line] = text;
         COMPARE_SCRIPT(boxText(app, "Text40"), expected.join(crlf));
@@ -158,8 +158,8 @@ private slots:
         QFETCH(QStringList, lines);
         Harness app;
         app.open(WindowId::Animals);
-        app.click(WindowId::Animals, "Command1"); // Make Script P1
-        app.click(WindowId::Animals, "Command4"); // Make Script P2
+        app.press(WindowId::Animals, "Make Script P1");
+        app.press(WindowId::Animals, "Make Script P2");
         addLineByHand(app, box, "mine");
         addLineByHand(app, otherBox, "other");
         const QString otherBefore = boxText(app, otherBox);
@@ -175,17 +175,17 @@ private slots:
     {
         Harness app;
         app.open(WindowId::Animals);
-        app.click(WindowId::Animals, "Command4"); // Make Script P2
+        app.press(WindowId::Animals, "Make Script P2");
         app.type(WindowId::Animals, "Text1", "wolf");
         app.type(WindowId::Animals, "Text30", "7");
-        app.click(WindowId::Animals, "Command1"); // Make Script P1
+        app.press(WindowId::Animals, "Make Script P1");
         QStringList part1 = freshPart1;
         part1[0] = "[CHARDEF wolf]";
         COMPARE_SCRIPT(boxText(app, "Text40"), part1.join(crlf));
         COMPARE_SCRIPT(boxText(app, "Text41"), freshPart2.join(crlf));
 
         app.type(WindowId::Animals, "Text2", "c_wolf");
-        app.click(WindowId::Animals, "Command4"); // Make Script P2
+        app.press(WindowId::Animals, "Make Script P2");
         QStringList part2 = freshPart2;
         part2[0] = "FAME={7 }";
         COMPARE_SCRIPT(boxText(app, "Text41"), part2.join(crlf));
@@ -199,14 +199,14 @@ private slots:
         app.type(WindowId::Animals, "Text3", "Grey Wolf");
         app.type(WindowId::Animals, "Text26", "99.9");
         app.type(WindowId::Animals, "Text39", "a wolf");
-        app.click(WindowId::Animals, "Command1"); // Make Script P1
-        app.click(WindowId::Animals, "Command4"); // Make Script P2
+        app.press(WindowId::Animals, "Make Script P1");
+        app.press(WindowId::Animals, "Make Script P2");
         addLineByHand(app, "Text41", "by hand");
         const QMap<QString, QString> before = fieldTexts(window);
         const QString box1 = boxText(app, "Text40");
         const QString box2 = boxText(app, "Text41");
 
-        app.click(WindowId::Animals, "Command2"); // Cancel
+        app.press(WindowId::Animals, "Cancel");
         QCOMPARE(app.visibleWindows(), QList<WindowId>{WindowId::MainMenu});
         app.open(WindowId::Animals);
         QCOMPARE(app.window(WindowId::Animals), window);
@@ -220,7 +220,7 @@ private slots:
     {
         Harness app;
         app.open(WindowId::Animals);
-        app.click(WindowId::Animals, "Command3"); // Exit
+        app.press(WindowId::Animals, "Exit");
         QVERIFY(app.ended());
     }
 

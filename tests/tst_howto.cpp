@@ -4,9 +4,13 @@
 
 #include <QPlainTextEdit>
 
+#include <optional>
+
+#include "base/strings.h"
 #include "support/expected.h"
 #include "support/harness.h"
 #include "widgets/scriptbox.h"
+#include "windows/howtowindow.h"
 
 using namespace kestrune;
 using namespace kestrune::test;
@@ -17,58 +21,91 @@ using Ids = QList<WindowId>;
 
 constexpr WindowId howTo = WindowId::HowTo;
 
+// The tests' own lines for a topic button, if they have them.
+std::optional<QStringList> expectedTopic(const QString &button)
+{
+    for (const auto &[name, lines] : expected::howToTopics)
+        if (name == button)
+            return lines;
+    return std::nullopt;
+}
+
+// The tests' own topic buttons, in the order of their numbers.
+QStringList expectedButtons()
+{
+    QStringList names;
+    for (const auto &topic : expected::howToTopics)
+        names << topic.first;
+    return names;
+}
+
 class HowTo : public QObject
 {
     Q_OBJECT
 
 private slots:
+    // One row per topic button of the program's topic table, each held to
+    // the tests' own lines for that button.
     void eachTopicFillsTheBox_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("expected");
-        for (const auto &[button, lines] : expected::howToTopics)
-            QTest::newRow(qPrintable(button)) << button << lines.join("\r\n");
+        QTest::addColumn<QString>("caption");
+        for (const HowToTopic &topic : howToTopicTable) {
+            const QString button = qstr(topic.button.name);
+            QTest::newRow(qPrintable(button + " " + qstr(topic.button.caption))) << button << qstr(topic.button.caption);
+        }
     }
     void eachTopicFillsTheBox()
     {
         QFETCH(QString, button);
-        QFETCH(QString, expected);
+        QFETCH(QString, caption);
+        const auto lines = expectedTopic(button);
+        if (!lines)
+            QFAIL(qPrintable(QStringLiteral("%1 (%2) has no topic in support/expected.cpp (howToTopics)")
+                                 .arg(button, caption)));
+        const QString expected = lines->join("\r\n");
         Harness app;
         app.open(howTo);
         auto *box = app.control<ScriptBox>(howTo, "Text1");
 
         // Another topic first, then the user's own typing after it: the
         // button leaves nothing of either.
-        app.click(howTo, button == "Command12" ? "Command1" : "Command12"); // SRC, GO
+        app.press(howTo, caption == "GO" ? "SRC" : "GO");
         QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(box, Qt::Key_Return);
         QTest::keyClicks(box, "typed by hand");
 
-        app.click(howTo, button);
+        app.press(howTo, caption);
         QCOMPARE(visibleBreaks(box->script()), visibleBreaks(expected));
         QCOMPARE(visibleBreaks(copyAll(box)), visibleBreaks(expected));
         QCOMPARE(app.visibleWindows(), (Ids{WindowId::Advanced, howTo}));
     }
 
+    // The tests' own topics, in the order of the buttons' numbers, are the
+    // Tab order, the box after them; and they are the window's buttons, each
+    // of them, and no other: no Exit, Cancel or close button of its own.
     void tabOrderAndFirstFocus()
     {
         Harness app;
         QWidget *window = app.open(howTo);
-        QCOMPARE(window->focusWidget() ? window->focusWidget()->objectName() : QString(), QString("Command1"));
-        const QStringList expected{"Command2",  "Command3",  "Command4",  "Command5",  "Command6",  "Command7",
-                                   "Command8",  "Command9",  "Command10", "Command11", "Command12", "Command13",
-                                   "Command14", "Command15", "Text1",     "Command1"};
-        QCOMPARE(tabWalk(window, int(expected.size())), expected);
+        QStringList expected = expectedButtons();
+        QCOMPARE(window->focusWidget() ? window->focusWidget()->objectName() : QString(), expected.front());
+        expected << "Text1" << expected.front();
+        QCOMPARE(tabWalk(window, int(expected.size()) - 1), expected.mid(1));
     }
 
-    // Fifteen topic buttons and no Exit, Cancel or close button of its own;
-    // the box starts empty and says what it holds.
     void startsWithAnEmptyBoxAndTopicButtonsOnly()
     {
         Harness app;
         QWidget *window = app.open(howTo);
         QCOMPARE(window->windowTitle(), QString("How To.........."));
-        QCOMPARE(window->findChildren<QPushButton *>().size(), 15);
+        QStringList buttons;
+        for (const QPushButton *button : window->findChildren<QPushButton *>())
+            buttons << button->objectName();
+        QStringList expected = expectedButtons();
+        buttons.sort();
+        expected.sort();
+        QCOMPARE(buttons, expected);
         auto *box = app.control<ScriptBox>(howTo, "Text1");
         QCOMPARE(box->script(), QString());
         QCOMPARE(box->accessibleName(), expected::howToBoxName);
@@ -78,7 +115,7 @@ private slots:
     {
         Harness app;
         app.open(howTo);
-        app.click(howTo, "Command3"); // ACT
+        app.press(howTo, "ACT");
         app.closeByTitleBar(howTo);
         Harness::flushDeletes();
         QVERIFY(!app.exists(howTo));

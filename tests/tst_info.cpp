@@ -75,7 +75,7 @@ private slots:
         QWidget *about = app.window(WindowId::About);
 
         QCOMPARE(about->windowTitle(), QStringLiteral("Info"));
-        QCOMPARE(caption(app, WindowId::About, QStringLiteral("lblVersion")), QStringLiteral("Version 1.0.0"));
+        QCOMPARE(caption(app, WindowId::About, QStringLiteral("lblVersion")), expected::aboutLabels.value("lblVersion"));
         QCOMPARE(caption(app, WindowId::About, QStringLiteral("lblProductName")), QStringLiteral("Kestrune"));
         QCOMPARE(caption(app, WindowId::About, QStringLiteral("lblPlatform")), QStringLiteral("Platform Brelvor"));
         QCOMPARE(caption(app, WindowId::About, QStringLiteral("Label3")), QStringLiteral("\"Click to Close\""));
@@ -319,7 +319,7 @@ private slots:
         app.open(WindowId::About);
         QVERIFY(app.visible(WindowId::About));
         QCOMPARE(aboutTexts(app), labelLines(expected::aboutLabels));
-        QCOMPARE(caption(app, WindowId::About, QStringLiteral("lblVersion")), QStringLiteral("Version 1.0.0"));
+        QCOMPARE(caption(app, WindowId::About, QStringLiteral("lblVersion")), expected::aboutLabels.value("lblVersion"));
         QCOMPARE(app.control<QLabel>(WindowId::About, QStringLiteral("lblProductName"))->geometry(), title);
         QCOMPARE(app.window(WindowId::About)->focusWidget()->objectName(), QStringLiteral("Picture1"));
     }

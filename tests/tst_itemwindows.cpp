@@ -1,4 +1,4 @@
-// The four item windows, driven from the main menu as a user does: what the
+// Every item window, driven from the main menu as a user does: what the
 // display window shows, byte for byte, for empty and for awkward fields; the
 // two sources of keys; the Tab order of these windows and the display
 // window's; what is kept and what starts afresh.
@@ -81,18 +81,18 @@ private slots:
         // Every field empty: the fixed texts alone, every key still written.
         const int fields = fieldCount(lines);
         QCOMPARE(app.window(id)->findChildren<QLineEdit *>().size(), fields);
-        app.click(id, "Command1"); // Make Script
+        app.press(id, "Make Script");
         QCOMPARE(app.visibleWindows(), QList<WindowId>{WindowId::Display});
         const QString empty = fillIn(lines, [](int) { return QString(); });
         QCOMPARE(visibleBreaks(displayed(app)), visibleBreaks(empty));
 
         // Every field filled, typed in by the keyboard.
-        app.click(WindowId::Display, "Command1"); // Make Another Script
+        app.press(WindowId::Display, "Make Another Script");
         app.open(id);
         const auto value = [&](int n) { return pattern.arg(n); };
         for (int n = 1; n <= fields; ++n)
             app.type(id, QStringLiteral("Text%1").arg(n), value(n));
-        app.click(id, "Command1"); // Make Script
+        app.press(id, "Make Script");
         const QString full = fillIn(lines, value);
         QCOMPARE(visibleBreaks(displayed(app)), visibleBreaks(full));
         // Select all and copy gives the same bytes.
@@ -101,9 +101,9 @@ private slots:
         // Back again and once more: the same fields, the same text, replacing
         // what the box held.
         app.control<QPlainTextEdit>(WindowId::Display, "Text1")->appendPlainText("edited by hand");
-        app.click(WindowId::Display, "Command1"); // Make Another Script
+        app.press(WindowId::Display, "Make Another Script");
         app.open(id);
-        app.click(id, "Command1"); // Make Script
+        app.press(id, "Make Script");
         QCOMPARE(visibleBreaks(displayed(app)), visibleBreaks(full));
     }
 
@@ -112,7 +112,7 @@ private slots:
         Harness app;
         app.open(WindowId::Armour);
         app.paste(WindowId::Armour, "Text3", "Leather\r\nID=0x1234");
-        app.click(WindowId::Armour, "Command1"); // Make Script
+        app.press(WindowId::Armour, "Make Script");
         const QString leather = fillIn(expected::armourLines, [](int n) { return n == 3 ? QStringLiteral("Leather") : QString(); });
         QCOMPARE(visibleBreaks(displayed(app)), visibleBreaks(leather));
     }
@@ -138,7 +138,7 @@ private slots:
         Harness app;
         app.open(id);
         app.type(id, field, value);
-        app.click(id, "Command1"); // Make Script
+        app.press(id, "Make Script");
         QCOMPARE(displayed(app).split("\r\n").at(line), expected);
     }
 
@@ -165,7 +165,7 @@ private slots:
         Harness app;
         app.open(id);
         app.control<QLabel>(id, label)->setText("CHANGED");
-        app.click(id, "Command1"); // Make Script
+        app.press(id, "Make Script");
         QCOMPARE(displayed(app).split("\r\n").at(line), expected);
     }
 
@@ -174,16 +174,16 @@ private slots:
         Harness app;
         app.open(WindowId::Armour);
         app.type(WindowId::Armour, "Text1", "first");
-        app.click(WindowId::Armour, "Command1"); // Make Script
-        app.click(WindowId::Display, "Command2"); // Clear
+        app.press(WindowId::Armour, "Make Script");
+        app.press(WindowId::Display, "Clear");
         QCOMPARE(displayed(app), QStringLiteral(" "));
         QCOMPARE(copyAll(app.control(WindowId::Display, "Text1")), QStringLiteral(" "));
 
         // Two scripts in a row: only the second.
-        app.click(WindowId::Display, "Command1"); // Make Another Script
+        app.press(WindowId::Display, "Make Another Script");
         app.open(WindowId::Items);
         app.type(WindowId::Items, "Text1", "second");
-        app.click(WindowId::Items, "Command1"); // Make Script
+        app.press(WindowId::Items, "Make Script");
         const QString second = fillIn(expected::itemsLines, [](int n) { return n == 1 ? QStringLiteral("second") : QString(); });
         QCOMPARE(visibleBreaks(displayed(app)), visibleBreaks(second));
     }

@@ -2,12 +2,18 @@
 // with its fields when hidden, discarded by its title-bar close; navigation
 // through the main menu; the focus; and when the program ends.
 
+#include <QAbstractButton>
 #include <QApplication>
 
 #include "base/desktop.h"
+#include "base/strings.h"
 #include "support/expected.h"
 #include "support/harness.h"
+#include "support/names.h"
+#include "walk/model.h"
 #include "widgets/scriptbox.h"
+#include "windows/itemwindow.h"
+#include "windows/mainmenu.h"
 
 using namespace kestrune;
 using namespace kestrune::test;
@@ -34,12 +40,61 @@ protected:
         return false;
     }
 };
+// A button of the program, as it builds it, with what the tests' own model
+// (tests/walk/model.h) says it does: none if the model lacks it.
+struct ProgramButton {
+    WindowId window;
+    QString name, caption;
+    const walk::Button *expected;
+};
+
+const walk::Button *expectedButton(WindowId window, const QString &name)
+{
+    const walk::Window *w = walk::find(window);
+    if (w)
+        for (const walk::Button &b : w->buttons)
+            if (b.name == name)
+                return &b;
+    return nullptr;
+}
+
+// Every button of every window of the window table.
+QList<ProgramButton> everyButton()
+{
+    Harness app;
+    QList<ProgramButton> all;
+    for (const WindowIdentity &w : windowTable) {
+        app.registry().show(w.id);
+        for (const QAbstractButton *b : app.window(w.id)->findChildren<QAbstractButton *>())
+            all.append({w.id, b->objectName(), b->text(), expectedButton(w.id, b->objectName())});
+    }
+    return all;
+}
+
+// A button as the failures name it: "Armour, Make Script (Form2 Command1)".
+QString describe(WindowId window, const QString &name, const QString &caption)
+{
+    return QStringLiteral("%1, %2 (%3 %4)")
+        .arg(captionName(qstr(identity(window).caption)), captionName(caption), windowName(window), name);
+}
+QString describe(const ProgramButton &b)
+{
+    return describe(b.window, b.name, b.caption);
+}
+
+QString notInTheModel(const QString &button)
+{
+    return button + QStringLiteral(" is not in the walk's model, tests/walk/model.h");
+}
+
 } // namespace
 
 class Shell : public QObject
 {
     Q_OBJECT
 private slots:
+    // The menu's Tab order is its buttons' order in the tests' own model,
+    // and every button of the program's menu table is in that model.
     void startsWithTheMainMenuAlone()
     {
         Harness app;
@@ -48,36 +103,65 @@ private slots:
         for (int i = 1; i < windowCount; ++i)
             QVERIFY2(!app.exists(WindowId(i)), qPrintable(windowName(WindowId(i))));
         QWidget *menu = app.window(WindowId::MainMenu);
-        QCOMPARE(menu->windowTitle(), QStringLiteral("Kestrune v0.2"));
-        QCOMPARE(menu->focusWidget()->objectName(), QStringLiteral("Command1"));
-        const QStringList order{"Command2", "Command3", "Command4", "Command5", "Command6",
-                                "Command7", "Command8", "Command9", "Command1"};
-        QCOMPARE(tabWalk(menu, int(order.size())), order);
+        QCOMPARE(menu->windowTitle(), expected::windowCaption(WindowId::MainMenu));
+        for (const MenuButton &b : mainMenuButtons)
+            QVERIFY2(expectedButton(WindowId::MainMenu, qstr(b.button.name)),
+                     qPrintable(notInTheModel(describe(WindowId::MainMenu, qstr(b.button.name),
+                                                       qstr(b.button.caption)))));
+        QStringList order;
+        for (const walk::Button &b : walk::window(WindowId::MainMenu).buttons)
+            order << b.name;
+        QCOMPARE(menu->focusWidget()->objectName(), order.front());
+        order << order.front();
+        QCOMPARE(tabWalk(menu, int(order.size()) - 1), order.mid(1));
     }
 
-    // Each by its own button on the main menu (Harness::way).
+    // Every window's caption, as the tests have it.
+    void everyWindowHasItsCaption_data()
+    {
+        QTest::addColumn<WindowId>("id");
+        for (const WindowIdentity &w : windowTable)
+            QTest::newRow(w.name.data()) << w.id;
+    }
+    void everyWindowHasItsCaption()
+    {
+        QFETCH(WindowId, id);
+        const QString caption = expected::windowCaption(id);
+        if (caption.isEmpty())
+            QFAIL(qPrintable(windowName(id) + " has no caption in support/expected.cpp (windowCaptions)"));
+        Harness app;
+        app.registry().show(id);
+        QCOMPARE(app.window(id)->windowTitle(), caption);
+    }
+
+    // Each button of the program's menu table that opens a window: it is the
+    // tests' way into that window, it does what the tests' model says, and
+    // it opens the window again on a second press.
     void menuButtonsOpenTheirWindows_data()
     {
+        QTest::addColumn<QString>("button");
         QTest::addColumn<WindowId>("target");
-        QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("menuStays");
-        QTest::newRow("Armour") << WindowId::Armour << "Armour" << false;
-        QTest::newRow("Weapons") << WindowId::Weapons << "Weapons" << false;
-        QTest::newRow("Potions") << WindowId::Potions << "Potions" << false;
-        QTest::newRow("Items") << WindowId::Items << "Items" << false;
-        QTest::newRow("Advanced") << WindowId::Advanced << "Advanced" << false;
-        QTest::newRow("Animals") << WindowId::Animals << "Humans & Animals" << false;
-        QTest::newRow("Info") << WindowId::About << "Info" << true;
-        QTest::newRow("Help") << WindowId::Help << "Help" << true;
+        for (const MenuButton &b : mainMenuButtons)
+            if (b.action != MenuAction::End)
+                QTest::newRow(qPrintable(qstr(b.button.caption)))
+                    << qstr(b.button.name) << b.target << (b.action == MenuAction::OpenBeside);
     }
     void menuButtonsOpenTheirWindows()
     {
+        QFETCH(QString, button);
         QFETCH(WindowId, target);
-        QFETCH(QString, caption);
         QFETCH(bool, menuStays);
+        const walk::Button *model = expectedButton(WindowId::MainMenu, button);
+        if (!model)
+            QFAIL(qPrintable(notInTheModel(describe(WindowId::MainMenu, button, QTest::currentDataTag()))));
+        QCOMPARE(model->target, target);
+        QCOMPARE(model->effect, menuStays ? walk::Effect::OpenBeside : walk::Effect::Open);
+        QCOMPARE(Harness::way(target).button, button);
+
         Harness app;
         app.open(target);
-        QCOMPARE(app.window(target)->windowTitle(), caption);
+        QCOMPARE(app.window(target)->windowTitle(), expected::windowCaption(target));
         Ids expected{target};
         if (menuStays)
             expected.prepend(WindowId::MainMenu);
@@ -125,29 +209,51 @@ private slots:
     // A hand-off shows the new window before it hides the old one, so that
     // the program is never without a visible window: on a desktop the focus
     // and the taskbar entry would jump.
+    // Every button of every window that the model says moves to another
+    // window, and every button the model lacks, which fails by its name.
     void handOffShowsBeforeItHides_data()
     {
+        using walk::Effect;
         QTest::addColumn<WindowId>("from");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QStringList>("moves");
-        QTest::newRow("Armour") << WindowId::MainMenu << "Command1" << QStringList{"show Form2", "hide Form1"};
-        QTest::newRow("Weapons") << WindowId::MainMenu << "Command2" << QStringList{"show Form3", "hide Form1"};
-        QTest::newRow("Potions") << WindowId::MainMenu << "Command3" << QStringList{"show Form4", "hide Form1"};
-        QTest::newRow("Items") << WindowId::MainMenu << "Command4" << QStringList{"show Form6", "hide Form1"};
-        QTest::newRow("Advanced") << WindowId::MainMenu << "Command5" << QStringList{"show Form7", "hide Form1"};
-        QTest::newRow("Animals") << WindowId::MainMenu << "Command6" << QStringList{"show Form9", "hide Form1"};
-        QTest::newRow("Info") << WindowId::MainMenu << "Command7" << QStringList{"show frmSplash"};
-        QTest::newRow("Armour Make Script") << WindowId::Armour << "Command1" << QStringList{"show Form10", "hide Form2"};
-        QTest::newRow("Armour Cancel") << WindowId::Armour << "Command2" << QStringList{"show Form1", "hide Form2"};
-        QTest::newRow("Make Another Script") << WindowId::Display << "Command1" << QStringList{"show Form1", "hide Form10"};
-        QTest::newRow("Advanced Cancel") << WindowId::Advanced << "Command8" << QStringList{"show Form1", "hide Form7"};
-        QTest::newRow("Animals Cancel") << WindowId::Animals << "Command2" << QStringList{"show Form1", "hide Form9"};
+        QTest::addColumn<QString>("missing");
+        static const QList<ProgramButton> buttons = everyButton();
+        for (const ProgramButton &b : buttons) {
+            const QString row = describe(b);
+            if (!b.expected) {
+                QTest::newRow(qPrintable(row)) << b.window << b.name << QStringList{} << row;
+                continue;
+            }
+            const QString from = windowName(b.window);
+            switch (b.expected->effect) {
+            case Effect::Open:
+            case Effect::MakeScript:
+                QTest::newRow(qPrintable(row)) << b.window << b.name
+                    << QStringList{"show " + windowName(b.expected->target), "hide " + from} << QString();
+                break;
+            case Effect::OpenBeside:
+                QTest::newRow(qPrintable(row)) << b.window << b.name
+                    << QStringList{"show " + windowName(b.expected->target)} << QString();
+                break;
+            case Effect::ToMenu:
+                QTest::newRow(qPrintable(row)) << b.window << b.name
+                    << QStringList{"show " + windowName(WindowId::MainMenu), "hide " + from} << QString();
+                break;
+            case Effect::End:
+            case Effect::Fill:
+                break;
+            }
+        }
     }
     void handOffShowsBeforeItHides()
     {
         QFETCH(WindowId, from);
         QFETCH(QString, button);
         QFETCH(QStringList, moves);
+        QFETCH(QString, missing);
+        if (!missing.isEmpty())
+            QFAIL(qPrintable(notInTheModel(missing)));
         Harness app;
         app.open(from);
         WindowMoves watch;
@@ -169,36 +275,36 @@ private slots:
     void backToTheMenuKeepsFieldsAndFocus_data()
     {
         QTest::addColumn<WindowId>("id");
-        QTest::addColumn<QString>("field");
-        QTest::newRow("Armour") << WindowId::Armour << "Text3";
-        QTest::newRow("Weapons") << WindowId::Weapons << "Text4";
-        QTest::newRow("Potions") << WindowId::Potions << "Text3";
-        QTest::newRow("Items") << WindowId::Items << "Text9";
+        for (const ItemWindowTable *table : itemWindowTables)
+            QTest::newRow(qPrintable(windowName(table->id))) << table->id;
     }
     void backToTheMenuKeepsFieldsAndFocus()
     {
         QFETCH(WindowId, id);
-        QFETCH(QString, field);
+        const QStringList lines = expected::itemLines(id);
+        if (lines.isEmpty())
+            QFAIL(qPrintable(windowName(id) + " is an item window, and support/expected.cpp has no lines for it"));
+        // The last field, which the Tab key reaches last.
+        const QString field = QStringLiteral("Text%1").arg(expected::fieldCount(lines));
         const QString menuButton = Harness::way(id).button;
-        const QString cancel = QStringLiteral("Command2");
         Harness app;
         app.open(id);
         app.type(id, field, QStringLiteral("  kept value"));
         const auto before = fieldTexts(app.window(id));
 
         // By the window's Cancel.
-        app.click(id, cancel);
+        app.press(id, "Cancel");
         QCOMPARE(app.visibleWindows(), Ids{WindowId::MainMenu});
         QCOMPARE(app.window(WindowId::MainMenu)->focusWidget()->objectName(), menuButton);
         app.open(id);
         QCOMPARE(fieldTexts(app.window(id)), before);
         // The click on Cancel took the focus; it is there again.
-        QCOMPARE(app.window(id)->focusWidget()->objectName(), cancel);
+        QCOMPARE(app.window(id)->focusWidget()->objectName(), controlCalled(app.window(id), u"Cancel"));
 
         // By Make Script, then Make Another Script.
-        app.click(id, "Command1"); // Make Script
+        app.press(id, "Make Script");
         QCOMPARE(app.visibleWindows(), Ids{WindowId::Display});
-        app.click(WindowId::Display, "Command1"); // Make Another Script
+        app.press(WindowId::Display, "Make Another Script");
         QCOMPARE(app.visibleWindows(), Ids{WindowId::MainMenu});
         QCOMPARE(app.window(WindowId::MainMenu)->focusWidget()->objectName(), menuButton);
         app.open(id);
@@ -210,7 +316,7 @@ private slots:
         Harness app;
         app.open(WindowId::Armour);
         app.type(WindowId::Armour, "Text1", "i_plate");
-        app.click(WindowId::Armour, "Command1"); // Make Script
+        app.press(WindowId::Armour, "Make Script");
         QCOMPARE(visibleBreaks(app.control<ScriptBox>(WindowId::Display, "Text1")->script()),
                  visibleBreaks(expected::fillIn(expected::armourLines, [](int n) {
                      return n == 1 ? QStringLiteral("i_plate") : QString();
@@ -272,7 +378,7 @@ private slots:
             if (step.startsWith("close "))
                 app.closeByTitleBar(idOf(step.mid(6)));
             else if (step.startsWith("cancel "))
-                app.click(idOf(step.mid(7)), "Command2"); // Cancel
+                app.press(idOf(step.mid(7)), "Cancel");
             else
                 app.open(idOf(step.mid(5)));
         }
@@ -289,12 +395,10 @@ private slots:
     {
         QTest::addColumn<WindowId>("id");
         QTest::addColumn<QString>("exit"); // the window's Exit button
-        QTest::newRow("main menu") << WindowId::MainMenu << "Command9";
-        QTest::newRow("Armour") << WindowId::Armour << "Command3";
-        QTest::newRow("Weapons") << WindowId::Weapons << "Command3";
-        QTest::newRow("Potions") << WindowId::Potions << "Command3";
-        QTest::newRow("Items") << WindowId::Items << "Command3";
-        QTest::newRow("Display") << WindowId::Display << "Command3";
+        static const QList<ProgramButton> buttons = everyButton();
+        for (const ProgramButton &b : buttons)
+            if (b.expected && b.expected->effect == walk::Effect::End)
+                QTest::newRow(qPrintable(describe(b))) << b.window << b.name;
     }
     void exitEndsEverything()
     {
@@ -304,7 +408,7 @@ private slots:
         app.open(WindowId::About); // visible
         app.open(WindowId::Weapons);
         app.type(WindowId::Weapons, "Text1", "unsaved");
-        app.click(WindowId::Weapons, "Command2"); // Cancel: hidden, holding text
+        app.press(WindowId::Weapons, "Cancel"); // hidden, holding text
         app.registry().show(id);
         app.click(id, exit);
         QCOMPARE(app.timesEnded(), 1);
@@ -331,11 +435,11 @@ private slots:
         QCOMPARE(app.visibleWindows(), Ids{WindowId::Armour});
         QVERIFY(!app.exists(WindowId::Display));
         tabWalk(armour, expected::fieldCount(expected::armourLines)); // to Make Script
-        QCOMPARE(armour->focusWidget()->objectName(), QStringLiteral("Command1"));
+        QCOMPARE(armour->focusWidget()->objectName(), controlCalled(armour, u"Make Script"));
         QTest::keyClick(armour->focusWidget(), Qt::Key_Space);
         QVERIFY(app.visible(WindowId::Display));
         QWidget *display = app.window(WindowId::Display);
-        QCOMPARE(display->focusWidget()->objectName(), QStringLiteral("Command1"));
+        QCOMPARE(display->focusWidget()->objectName(), controlCalled(display, u"Make Another Script"));
         // Escape in the box presses nothing either.
         QTest::keyClick(app.control(WindowId::Display, "Text1"), Qt::Key_Escape);
         QVERIFY(app.visible(WindowId::Display));

@@ -16,7 +16,8 @@ out=docs/screenshots
 export DISPLAY="${KESTRUNE_SHOTS_DISPLAY:-:116}"
 program="$build/kestrune"
 controls="$build/tests/kestrune_controls"
-for tool in "$program" "$controls"; do
+namestool="$build/tests/kestrune_names"
+for tool in "$program" "$controls" "$namestool"; do
   [ -x "$tool" ] || { echo "screenshots: no $tool (run make build)" >&2; exit 1; }
 done
 
@@ -42,28 +43,46 @@ env -u QT_QPA_PLATFORM "$program" >/dev/null 2>&1 &
 kestrune=$!
 pids="$pids $kestrune"
 
-# Windows and controls are found by their object names (Form2, Command1):
-# kestrune_controls, built from the tests' layouts, gives a window's caption
-# and a control's middle, so these clicks land where tst_layout holds the
-# program to put each control.
-# window NAME: the id of the visible window of that name, found by its caption.
+# Windows and controls are named as the user sees them: a window by its
+# caption (trailing dots left out), a button or label by its caption on that
+# window. kestrune_names maps those to the object names (Form2, Command1)
+# from the program itself; kestrune_controls, built from the tests' layouts,
+# gives a window's caption and a control's middle, so these clicks land where
+# tst_layout holds the program to put each control. Fields show no caption:
+# they keep their object names (Text1).
+names=$(env -u DISPLAY "$namestool" 2>/dev/null) || { echo "screenshots: $namestool failed" >&2; exit 1; }
+# form WINDOW: the window's object name.
+form() {
+  printf '%s\n' "$names" | awk -F '\t' -v w="$1" '$2 == "" && $3 == w { print $1; found = 1 } END { exit !found }' ||
+    { echo "screenshots: no window \"$1\"" >&2; exit 1; }
+}
+# named WINDOW CAPTION: the object name of the control that shows CAPTION.
+named() {
+  printf '%s\n' "$names" | awk -F '\t' -v w="$1" -v c="$2" '$3 == w && $4 == c { print $2; found = 1 } END { exit !found }' ||
+    { echo "screenshots: no control \"$2\" on \"$1\"" >&2; exit 1; }
+}
+# window WINDOW: the id of the visible window, found by its caption.
 window() {
-  caption=$("$controls" caption "$1")
+  caption=$("$controls" caption "$(form "$1")")
   id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$(printf '%s' "$caption" | sed 's/[.]/\\./g')\$" | head -n 1)
   [ -n "$id" ] || { echo "screenshots: no window $1 (\"$caption\")" >&2; exit 1; }
   echo "$id"
 }
-# press WINDOW CONTROL: a click in the middle of the control.
-press() {
-  at=$("$controls" centre "$1" "$2")
+# at WINDOW CONTROL: a click in the middle of the control of that object name.
+at() {
+  xy=$("$controls" centre "$(form "$1")" "$2")
   id=$(window "$1")
   # shellcheck disable=SC2086 # "X Y": two arguments
-  xdotool mousemove --window "$id" $at click 1
+  xdotool mousemove --window "$id" $xy click 1
   sleep 0.3
+}
+# press WINDOW CAPTION: a click on the button or label that shows CAPTION.
+press() {
+  at "$1" "$(named "$1" "$2")"
 }
 # into WINDOW FIELD TEXT: click into a field, type TEXT.
 into() {
-  press "$1" "$2"
+  at "$1" "$2"
   xdotool type --delay 4 "$3"
 }
 # fill TEXT...: type each text into the focused field, Tab to the next.
@@ -93,84 +112,86 @@ close() {
 }
 
 mkdir -p "$out"
-window Form1 >/dev/null
-shot Form1 main-menu
+menu="Kestrune v0.2"
+window "$menu" >/dev/null
+shot "$menu" main-menu
 
 # Armour, and the script it makes in the display window.
-press Form1 Command1 # Armour
-window Form2 >/dev/null
+press "$menu" Armour
+window Armour >/dev/null
 fill i_leather_tunic 0x13d3 "leather tunic" 15 6 0483 40 Armour Leather "Leather Tunic"
-shot Form2 armour
-press Form2 Command1 # Make Script
-shot Form10 display
-press Form10 Command1 # Make Another Script
+shot Armour armour
+press Armour "Make Script"
+shot Display display
+press Display "Make Another Script"
 
 # Weapons starts on its Make Script button: click into the first field.
-press Form1 Command2 # Weapons
-press Form3 Text1
+press "$menu" Weapons
+at Weapons Text1
 fill i_war_axe i_war_axe 0x13b0 "war axe" "16 i_ingot_iron" 31 80 0 9 27 Weapons Axes "War Axe"
-shot Form3 weapons
-press Form3 Command2 # Cancel
+shot Weapons weapons
+press Weapons Cancel
 
-press Form1 Command3 # Potions
-window Form4 >/dev/null
+press "$menu" Potions
+window Potions >/dev/null
 fill i_potion_heal 0f0c "healing potion" 10 "1 i_bottle_empty" "ALCHEMY 35.0" s_heal 10 20
-shot Form4 potions
-press Form4 Command2 # Cancel
+shot Potions potions
+press Potions Cancel
 
-press Form1 Command4 # Items
-window Form6 >/dev/null
+press "$menu" Items
+window Items >/dev/null
 fill i_lantern 0a25 i_lantern "2 i_ingot_iron" "TINKERING 30.0" 2 Provisions Lights Lantern
-shot Form6 items
-press Form6 Command2 # Cancel
+shot Items items
+press Items Cancel
 
 # Humans & Animals: a few fields of each part, both parts made.
-press Form1 Command6 # Animals
-into Form9 Text1 c_wolf_grey
-into Form9 Text2 c_wolf_grey
-into Form9 Text3 "grey wolf"
-into Form9 Text4 0e1
-into Form9 Text7 "5,14"
-into Form9 Text8 20
-into Form9 Text17 56
-into Form9 Text18 80
-into Form9 Text19 56
-into Form9 Text20 75
-into Form9 Text30 300
-into Form9 Text31 600
-into Form9 Text37 Animals
-into Form9 Text38 Wolves
-into Form9 Text39 "Grey Wolf"
-press Form9 Command1 # Make Script P1
-press Form9 Command4 # Make Script P2
-shot Form9 animals
-press Form9 Command2 # Cancel
+animals="Humans & Animals"
+press "$menu" Animals
+into "$animals" Text1 c_wolf_grey
+into "$animals" Text2 c_wolf_grey
+into "$animals" Text3 "grey wolf"
+into "$animals" Text4 0e1
+into "$animals" Text7 "5,14"
+into "$animals" Text8 20
+into "$animals" Text17 56
+into "$animals" Text18 80
+into "$animals" Text19 56
+into "$animals" Text20 75
+into "$animals" Text30 300
+into "$animals" Text31 600
+into "$animals" Text37 Animals
+into "$animals" Text38 Wolves
+into "$animals" Text39 "Grey Wolf"
+press "$animals" "Make Script P1"
+press "$animals" "Make Script P2"
+shot "$animals" animals
+press "$animals" Cancel
 
 # Advanced: two trigger blocks, then the How To reference on one topic.
-press Form1 Command5 # Advanced
-into Form7 Text1 "SRC.SYSMESSAGE You feel stronger"
+press "$menu" Advanced
+into Advanced Text1 "SRC.SYSMESSAGE You feel stronger"
 fill "" "SRC.STR += 5"
-press Form7 Command1 # Make Advanced 1
-press Form7 Command6 # How To
-press Form8 Command4 # SYSMESSAGE
-shot Form8 howto
-shot Form7 advanced
-close Form8
-press Form7 Command8 # Cancel
+at Advanced Command1 # the first Make Advanced: they share their caption
+press Advanced "How To"
+press "How To" SYSMESSAGE
+shot "How To" howto
+shot Advanced advanced
+close "How To"
+press Advanced Cancel
 
 # About (any typed character closes it) and Help.
-press Form1 Command7 # Info
+press "$menu" Info
 # openbox keeps every title-bar control, even on a window that asks for
 # none, as the About window does: its shot is the window alone.
-shot frmSplash about bare
+shot Info about bare
 xdotool key x
 sleep 0.3
-press Form1 Command8 # Help
-shot Form5 help
-close Form5
+press "$menu" Help
+shot Help help
+close Help
 
 # Exit ends the program.
-press Form1 Command9 # Exit
+press "$menu" Exit
 i=0
 while kill -0 "$kestrune" 2>/dev/null; do
   i=$((i + 1)); [ $i -le 50 ] || { echo "screenshots: Exit did not end the program" >&2; exit 1; }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The program's eleven windows and what makes each one itself: its object
+// Every window of the program and what makes each one itself: its object
 // name, its caption and its client area. The program builds its windows from
 // this table and the tests find them by it. Plain C++, no Qt.
 

@@ -124,14 +124,9 @@ constexpr std::u16string_view dot[] = {
     u"sent a nice lil reply saying the use of a '.'",
 };
 
-struct Topic {
-    ButtonPlace button;
-    Lines lines;
-};
-
 // In the order of the buttons' numbers, which is the Tab order: the row
 // under the box first, then the row above it.
-constexpr Topic topics[] = {
+constexpr HowToTopic topics[] = {
     {{"Command1", u"SRC", 0, 5640, 495, 375}, src},
     {{"Command2", u"SAY", 480, 5640, 495, 375}, say},
     {{"Command3", u"ACT", 960, 5640, 495, 375}, act},
@@ -156,6 +151,8 @@ const QString explanation = QStringLiteral(
 
 } // namespace
 
+const std::span<const HowToTopic> howToTopicTable{topics};
+
 HowToWindow::HowToWindow(WindowRegistry &owner)
     : ManagedWindow(WindowId::HowTo, owner)
 {
@@ -163,7 +160,7 @@ HowToWindow::HowToWindow(WindowRegistry &owner)
     box = addScriptBox(this, {"Text1", 0, 1560, 5055, 3975}, QStringLiteral("Keyword explanation"));
 
     QList<QWidget *> order;
-    for (const Topic &topic : topics) {
+    for (const HowToTopic &topic : howToTopicTable) {
         CommandButton *button = addButton(this, topic.button);
         connect(button, &QPushButton::clicked, this,
                 [this, &topic] { box->setScript(QString::fromStdU16String(script::join(topic.lines))); });

@@ -1,4 +1,4 @@
-// The four item definition windows, row by row as they stand on screen and
+// The item definition windows, row by row as they stand on screen and
 // line by line as they are written. Positions in twips.
 
 #include "windows/itemwindow.h"

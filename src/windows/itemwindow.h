@@ -20,7 +20,7 @@ struct ItemWindowTable {
     bool buttonsFirstInTabOrder = false;
 };
 
-// The tables of the four item windows (itemtables.cpp).
+// The tables of the item windows (itemtables.cpp).
 extern const ItemWindowTable armourWindow;
 extern const ItemWindowTable weaponsWindow;
 extern const ItemWindowTable potionsWindow;
@@ -30,7 +30,7 @@ extern const ItemWindowTable itemsWindow;
 // tables, and the tests and the benchmark take the item windows from here.
 inline constexpr std::array itemWindowTables{&armourWindow, &weaponsWindow, &potionsWindow, &itemsWindow};
 
-// Any of the four item windows, built from its table. Make Script hands the
+// Any item window, built from its table. Make Script hands the
 // assembled text to the display window; Cancel goes back to the main menu;
 // Exit ends the program.
 class ItemWindow : public ManagedWindow

@@ -32,8 +32,9 @@ inline constexpr MenuButton mainMenuButtons[] = {
     {{"Command9", u"Exit", 2160, 1200, 1095, 615}, MenuAction::End, WindowId::MainMenu},
 };
 
-// The main menu: nine buttons in three rows. Six open a window and hide the
-// menu, Info and Help open theirs beside it, Exit ends the program.
+// The main menu: a button for every row of mainMenuButtons, where the row
+// places it. Most open a window and hide the menu, Info and Help open theirs
+// beside it, Exit ends the program.
 class MainMenu : public ManagedWindow
 {
     Q_OBJECT

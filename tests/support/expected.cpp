@@ -154,6 +154,28 @@ const QMap<QString, QString> aboutLabels{
     {"Label3", "\"Click to Close\""},
 };
 
+const QList<std::pair<WindowId, QString>> windowCaptions{
+    {WindowId::MainMenu, "Kestrune v0.2"},
+    {WindowId::Armour, "Armour"},
+    {WindowId::Weapons, "Weapons"},
+    {WindowId::Potions, "Potions"},
+    {WindowId::Help, "Help"},
+    {WindowId::Items, "Items"},
+    {WindowId::Advanced, "Advanced"},
+    {WindowId::HowTo, "How To.........."},
+    {WindowId::Animals, "Humans & Animals"},
+    {WindowId::Display, "Display"},
+    {WindowId::About, "Info"},
+};
+
+QString windowCaption(WindowId id)
+{
+    for (const auto &[window, caption] : windowCaptions)
+        if (window == id)
+            return caption;
+    return {};
+}
+
 const QString displayBoxName = QStringLiteral("Generated script");
 const QString howToBoxName = QStringLiteral("Keyword explanation");
 const QString advancedBoxName = QStringLiteral("Advanced script piece");

@@ -47,6 +47,11 @@ extern const QStringList freshPart2;
 // order of the buttons' numbers.
 extern const QList<std::pair<QString, QStringList>> howToTopics;
 
+// Every window's caption, as its title bar shows it, and the one window's
+// (empty if the tests have none for it).
+extern const QList<std::pair<WindowId, QString>> windowCaptions;
+QString windowCaption(WindowId id);
+
 // The Help window's note, whole.
 extern const QString helpNote;
 

@@ -13,6 +13,8 @@
 #include "app/look.h"
 #include "app/platform.h"
 #include "app/windowlist.h"
+#include "support/names.h"
+#include "walk/model.h"
 
 namespace kestrune::test {
 
@@ -45,24 +47,26 @@ void Harness::start()
     reg->show(WindowId::MainMenu);
 }
 
+// The first button of the walk's model that opens the window: the main
+// menu's, for the windows it opens; the Display through Armour's Make Script,
+// How To through the Advanced window's button.
+std::optional<Harness::Way> Harness::findWay(WindowId id)
+{
+    using walk::Effect;
+    for (const walk::Window &from : walk::windows())
+        for (const walk::Button &button : from.buttons)
+            if (button.target == id
+                && (button.effect == Effect::Open || button.effect == Effect::OpenBeside
+                    || button.effect == Effect::MakeScript))
+                return Way{from.id, button.name};
+    return std::nullopt;
+}
+
 Harness::Way Harness::way(WindowId id)
 {
-    static const QList<std::pair<WindowId, Way>> ways{
-        {WindowId::Armour, {WindowId::MainMenu, QStringLiteral("Command1")}},
-        {WindowId::Weapons, {WindowId::MainMenu, QStringLiteral("Command2")}},
-        {WindowId::Potions, {WindowId::MainMenu, QStringLiteral("Command3")}},
-        {WindowId::Items, {WindowId::MainMenu, QStringLiteral("Command4")}},
-        {WindowId::Advanced, {WindowId::MainMenu, QStringLiteral("Command5")}},
-        {WindowId::Animals, {WindowId::MainMenu, QStringLiteral("Command6")}},
-        {WindowId::About, {WindowId::MainMenu, QStringLiteral("Command7")}}, // Info
-        {WindowId::Help, {WindowId::MainMenu, QStringLiteral("Command8")}},
-        {WindowId::Display, {WindowId::Armour, QStringLiteral("Command1")}}, // Make Script
-        {WindowId::HowTo, {WindowId::Advanced, QStringLiteral("Command6")}},
-    };
-    for (const auto &[to, in] : ways)
-        if (to == id)
-            return in;
-    qFatal("window %s has no way in (Harness::way, tests/support/harness.cpp)", qPrintable(windowName(id)));
+    if (const std::optional<Way> in = findWay(id))
+        return *in;
+    qFatal("window %s has no way in: no button of tests/walk/model.h opens it", qPrintable(windowName(id)));
 }
 
 QWidget *Harness::open(WindowId id)
@@ -107,6 +111,14 @@ void Harness::click(WindowId id, const QString &button)
     if (!b->isVisible())
         qFatal("button %s of %s is not visible", qPrintable(button), qPrintable(windowName(id)));
     QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void Harness::press(WindowId id, const QString &caption)
+{
+    const QString button = controlCalled(window(id), caption);
+    if (button.isEmpty())
+        qFatal("%s has no one control that shows \"%s\"", qPrintable(windowName(id)), qPrintable(caption));
+    click(id, button);
 }
 
 void Harness::type(WindowId id, const QString &field, const QString &text)

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 #include "shell/registry.h"
 #include "shell/windowid.h"
@@ -34,12 +35,15 @@ public:
     int timesEnded() const { return endCount; }
 
     // How a user opens a window: the window whose button opens it, and the
-    // button. The main menu has none: the program starts with it.
+    // button, from the walk's model (tests/walk/model.h). The main menu has
+    // none: the program starts with it.
     struct Way {
         WindowId from;
         QString button;
     };
     static Way way(WindowId id);
+    // The same, or none if the tests have no way into the window.
+    static std::optional<Way> findWay(WindowId id);
 
     // Opens the window as a user does: starts the program if it has not
     // started, opens the window that leads to this one if it is not visible,
@@ -67,6 +71,9 @@ public:
 
     // A left click in the middle of a button.
     void click(WindowId id, const QString &button);
+    // The same on the button that shows this caption, as the user names it
+    // (support/names.h): press(WindowId::Armour, "Make Script").
+    void press(WindowId id, const QString &caption);
     // Replaces a field's text by typing, as a user does.
     void type(WindowId id, const QString &field, const QString &text);
     // Puts text on the clipboard and pastes it over the field's text.

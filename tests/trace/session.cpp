@@ -23,6 +23,7 @@
 #include "shell/registry.h"
 #include "support/expected.h"
 #include "support/harness.h"
+#include "support/names.h"
 #include "windows/itemwindow.h"
 
 using namespace kestrune;
@@ -54,6 +55,17 @@ void click(WindowId id, const char *button)
     }
     QTest::mouseClick(b, Qt::LeftButton);
     QCoreApplication::processEvents();
+}
+
+// The same on the button that shows this caption (support/names.h).
+void press(WindowId id, const char *caption)
+{
+    const QString button = test::controlCalled(shown(id), QString::fromUtf8(caption));
+    if (button.isEmpty()) {
+        std::fprintf(stderr, "session: no one control \"%s\" on %s\n", caption, qPrintable(windowName(id)));
+        std::exit(2);
+    }
+    click(id, qPrintable(button));
 }
 
 // Types into every field of the window; pastes two lines into the first.
@@ -91,12 +103,12 @@ void closeByTitleBar(WindowId id)
 void play()
 {
     // The About window: a key closes it, then a click on its closing label.
-    click(WindowId::MainMenu, "Command7");
+    press(WindowId::MainMenu, "Info");
     QTest::keyClick(shown(WindowId::About), Qt::Key_A);
-    click(WindowId::MainMenu, "Command7");
+    press(WindowId::MainMenu, "Info");
     if (QWidget *label = shown(WindowId::About)->findChild<QWidget *>(QStringLiteral("Label3")))
         QTest::mouseClick(label, Qt::LeftButton);
-    click(WindowId::MainMenu, "Command8");
+    press(WindowId::MainMenu, "Help");
     closeByTitleBar(WindowId::Help);
 
     // Every item window, each through the display window, opened by its
@@ -107,41 +119,42 @@ void play()
         const char *button = name.constData();
         click(WindowId::MainMenu, button);
         fill(id);
-        click(id, "Command1");
+        press(id, "Make Script");
         copyOut(WindowId::Display, "Text1");
-        click(WindowId::Display, "Command2");
-        click(WindowId::Display, "Command1");
+        press(WindowId::Display, "Clear");
+        press(WindowId::Display, "Make Another Script");
         click(WindowId::MainMenu, button);
-        click(id, "Command2");
+        press(id, "Cancel");
     }
 
     // The Advanced window, every block, and the keyword reference.
-    click(WindowId::MainMenu, "Command5");
+    press(WindowId::MainMenu, "Advanced");
     fill(WindowId::Advanced);
+    // The five Make Advanced buttons share their caption.
     for (const char *block : {"Command1", "Command2", "Command3", "Command4", "Command5"})
         click(WindowId::Advanced, block);
     copyOut(WindowId::Advanced, "Text21");
-    click(WindowId::Advanced, "Command6");
+    press(WindowId::Advanced, "How To");
     for (const auto &[topic, lines] : expected::howToTopics)
         click(WindowId::HowTo, qPrintable(topic));
     copyOut(WindowId::HowTo, "Text1");
     closeByTitleBar(WindowId::HowTo);
-    click(WindowId::Advanced, "Command8");
+    press(WindowId::Advanced, "Cancel");
 
     // The character window, both parts.
-    click(WindowId::MainMenu, "Command6");
+    press(WindowId::MainMenu, "Animals");
     fill(WindowId::Animals);
-    click(WindowId::Animals, "Command1");
-    click(WindowId::Animals, "Command4");
+    press(WindowId::Animals, "Make Script P1");
+    press(WindowId::Animals, "Make Script P2");
     copyOut(WindowId::Animals, "Text40");
     copyOut(WindowId::Animals, "Text41");
-    click(WindowId::Animals, "Command2");
+    press(WindowId::Animals, "Cancel");
 
     // A window closed through its title bar comes back fresh; then Exit.
-    click(WindowId::MainMenu, "Command1");
+    press(WindowId::MainMenu, "Armour");
     closeByTitleBar(WindowId::Armour);
-    click(WindowId::MainMenu, "Command1");
-    click(WindowId::Armour, "Command3");
+    press(WindowId::MainMenu, "Armour");
+    press(WindowId::Armour, "Exit");
 }
 
 } // namespace
