@@ -44,7 +44,7 @@ pids="$pids $kestrune"
 
 # Windows and controls are found by their object names (Form2, Command1):
 # kestrune_controls, built from the tests' layouts, gives a window's caption
-# and a control's middle, so these clicks land where tst_layout holds the
+# and a control's middle, so these clicks land where tst_screen holds the
 # program to put each control.
 # window NAME: the id of the visible window of that name, found by its caption.
 window() {

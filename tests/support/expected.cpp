@@ -142,6 +142,16 @@ const QString helpNote = QStringLiteral(
     "Happy scripting,\n"
     "the Kestrune developers");
 
+const QString advancedNote = QStringLiteral(
+    "This Part of the program is to make anything else (most things are covered) that may be needed, like what "
+    "happens when something is equipped unequipped what message a player will get if theydouble click an item etc "
+    "etc, timers are particurlarly touchy so if they dont work not my fault this program is more than capable of "
+    "creating most things. (please notice \"most\")");
+const QString howToNote = QStringLiteral(
+    "Ok the reason this part of the program is a damn sight more complex than any of the rest of it, is because its "
+    "designed for the more advanced scripters, however i knowing how it feels to be new to this. Have decided to "
+    "write a small basic so that you can perhaps see a little of how this in this section can be done.");
+
 const QMap<QString, QString> aboutLabels{
     {"lblProductName", "Kestrune"},
     {"lblPlatform", "Platform Brelvor"},
@@ -159,9 +169,6 @@ const QString howToBoxName = QStringLiteral("Keyword explanation");
 const QString advancedBoxName = QStringLiteral("Advanced script piece");
 const QString part1BoxName = QStringLiteral("Part 1 script");
 const QString part2BoxName = QStringLiteral("Part 2 script");
-
-const QString fontFamily = QStringLiteral("Liberation Sans");
-const int fontPixelSize = 10;
 
 const QString applicationId = QStringLiteral("example.kestrune.Kestrune");
 
