@@ -182,10 +182,17 @@ void compareWindow(Faults &faults, QWidget *window, const Layout &layout)
     const WindowKind kind = onNativeWayland() && layout.onNativeWayland ? *layout.onNativeWayland : layout.kind;
     const Qt::WindowFlags flags = window->windowFlags();
     const Qt::WindowType type = window->windowType();
-    faults.compare({}, QStringLiteral("window type"),
-                   type == Qt::Window ? QStringLiteral("window") : type == Qt::Dialog ? QStringLiteral("dialog")
-                                                                                      : QStringLiteral("type 0x%1").arg(int(type), 0, 16),
-                   kind.dialog ? QStringLiteral("dialog") : QStringLiteral("window"));
+    const auto typeName = [](Qt::WindowType t) {
+        switch (t) {
+        case Qt::Window: return QStringLiteral("window");
+        case Qt::Dialog: return QStringLiteral("dialog");
+        case Qt::Tool: return QStringLiteral("tool window");
+        case Qt::SplashScreen: return QStringLiteral("splash screen");
+        case Qt::Popup: return QStringLiteral("popup");
+        default: return QStringLiteral("type 0x%1").arg(int(t), 0, 16);
+        }
+    };
+    faults.compare({}, QStringLiteral("window type"), typeName(type), typeName(kind.dialog ? Qt::Dialog : Qt::Window));
     // A taskbar lists ordinary windows; a dialog without a parent is
     // transient for the program, a tool window or splash screen never listed.
     faults.compare({}, QStringLiteral("taskbar entry"), type == Qt::Window, kind.taskbarEntry);
