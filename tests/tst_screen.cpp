@@ -231,7 +231,7 @@ void compareFont(Faults &faults, const QString &name, const QWidget *w, const Co
     }
 }
 
-void compareControl(Faults &faults, const Layout &layout, QWidget *w, const Control &c)
+void compareControl(Faults &faults, QWidget *w, const Control &c)
 {
     const QString &name = c.name;
     faults.compare(name, QStringLiteral("kind"), kindOf(w), kindName(c.kind));
@@ -298,7 +298,6 @@ void compareControl(Faults &faults, const Layout &layout, QWidget *w, const Cont
                                       "at the top it would start %4 px below")
                            .arg(name).arg(top).arg(bottom).arg(capitals));
     }
-    Q_UNUSED(layout);
 }
 
 } // namespace
@@ -337,7 +336,7 @@ private slots:
             // Inside the frame, if the window has one.
             const QString parent = layout->frame.isEmpty() || c.name == layout->frame ? window->objectName() : layout->frame;
             faults.compare(c.name, QStringLiteral("stands in"), w->parentWidget()->objectName(), parent);
-            compareControl(faults, *layout, w, c);
+            compareControl(faults, w, c);
         }
         for (const QString &extra : has.keys())
             faults.add(extra + QStringLiteral(": in the window, not in the table"));

@@ -81,8 +81,10 @@ Control aboutLabel(const QString &name, int left, int top, int width, int height
 // Every window but the About window: an ordinary resizable window with
 // minimize, maximize and close in its title bar, in the taskbar, modeless.
 // The About window: a fixed dialog with a title and no title-bar control,
-// out of the taskbar. Qt's native Wayland platform would draw all three
-// controls in a title bar of its own, so there it has none.
+// out of the taskbar. On X11 the window manager and on Windows Windows
+// itself draw the title bar from these hints alike; Qt's native Wayland
+// platform would draw all three controls in a title bar of its own, so
+// there it has none.
 constexpr WindowKind ordinary{};
 constexpr WindowKind aboutKind{true, true, false, false, false, false, false, false, false};
 constexpr WindowKind aboutOnNativeWayland{true, false, false, false, false, false, false, false, false};
