@@ -1,6 +1,8 @@
 # make run   installs what is missing, builds, starts Kestrune
-# make test  the same set-up, then every test, headless, the QtTest programs
-#            again on native Wayland under a private weston (test-wayland),
+# make test  the same set-up, then every test, headless, the stacking test on
+#            a private Xvfb (test-x11), the QtTest programs again on native
+#            Wayland under a private weston and the program started as a
+#            Wayland session starts it (test-wayland),
 #            and the random walk again in a build with AddressSanitizer and
 #            UBSan (build-asan/)
 # make walk-long     that walk with 100000 actions
@@ -24,7 +26,7 @@ JOBS     ?= $(shell nproc)
 PACKAGES := cmake make g++ qt6-base-dev libgl-dev fonts-liberation2 \
             desktop-file-utils appstream devscripts strace xvfb
 
-.PHONY: all deps configure build run test test-wayland bench clean asan walk-asan walk-long
+.PHONY: all deps configure build run test test-x11 test-wayland bench clean asan walk-asan walk-long
 
 all: build
 
@@ -43,16 +45,28 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-x11
 	@$(MAKE) --no-print-directory test-wayland
 	@$(MAKE) --no-print-directory walk-asan
 
+# What only a real X server shows (the stacking order), on a private Xvfb,
+# bare and under openbox.
+X11_PACKAGES := xvfb openbox x11-utils xdotool
+
+test-x11: build
+	@$(MAKE) --no-print-directory deps PACKAGES="$(X11_PACKAGES)"
+	tests/x11/run.sh $(BUILD)
+
 # The QtTest programs on Qt's native Wayland platform, under weston with its
-# X11 backend inside a private Xvfb. Only the tests need these packages.
-WAYLAND_PACKAGES := weston qt6-wayland xvfb
+# X11 backend inside a private Xvfb; then the real program started as a
+# Wayland session starts it, with XWayland and without. Only the tests need
+# these packages.
+WAYLAND_PACKAGES := weston qt6-wayland xvfb xwayland x11-utils iproute2
 
 test-wayland: build
 	@$(MAKE) --no-print-directory deps PACKAGES="$(WAYLAND_PACKAGES)"
 	JOBS=$(JOBS) tests/wayland/run.sh $(BUILD)
+	tests/wayland/startup.sh $(BUILD)/kestrune
 
 # The random walk under AddressSanitizer (with its leak checker) and
 # UndefinedBehaviorSanitizer: a tree of its own, only the walk built in it.

@@ -1,10 +1,8 @@
 // Every caption of every window shows whole in the program's font: no label
 // or button text wider or taller than its box, no word of a wrapped label
-// broken, nothing lying over a caption.
+// broken, nothing lying over a caption. That they are in the program's own
+// font, the one the user reads, is the table's (tst_screen).
 
-#include <QPlainTextEdit>
-
-#include "support/expected.h"
 #include "support/harness.h"
 
 using namespace kestrune;
@@ -37,35 +35,6 @@ private slots:
         auto *button = menu->findChild<QPushButton *>(QStringLiteral("Command2"));
         button->resize(20, button->height());
         QVERIFY(!captionFaults(menu).isEmpty());
-    }
-
-    // The captions fit in the program's own font, which is the font the user
-    // reads: a smaller one would fit too. The About window's title, platform,
-    // version and maker's lines (its lbl labels) have fonts of their own.
-    void everyControlIsInTheProgramsFont_data() { everyCaptionShowsWhole_data(); }
-    void everyControlIsInTheProgramsFont()
-    {
-        QFETCH(WindowId, id);
-        Harness app;
-        QWidget *window = app.registry().show(id);
-        QList<QWidget *> controls;
-        for (QLabel *l : window->findChildren<QLabel *>())
-            if (!(id == WindowId::About && l->objectName().startsWith(QLatin1String("lbl"))))
-                controls << l;
-        for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
-            controls << b;
-        for (QLineEdit *f : window->findChildren<QLineEdit *>())
-            controls << f;
-        for (QPlainTextEdit *b : window->findChildren<QPlainTextEdit *>())
-            controls << b;
-        QVERIFY(!controls.isEmpty());
-        for (QWidget *w : std::as_const(controls)) {
-            const QFontInfo font(w->font());
-            const QString where = QStringLiteral("%1 %2").arg(window->objectName(), w->objectName());
-            QVERIFY2(font.family() == expected::fontFamily, qPrintable(where + QStringLiteral(": ") + font.family()));
-            QVERIFY2(font.pixelSize() == expected::fontPixelSize,
-                     qPrintable(where + QStringLiteral(": %1 px").arg(font.pixelSize())));
-        }
     }
 };
 

@@ -1,6 +1,7 @@
 // The About and Help windows, opened from the main menu as a user does: what
-// the About window shows after it loads, every way it closes and every way it
-// does not, its picture, and the program's icon on every window.
+// the About window shows after it loads again, every way it closes and every
+// way it does not, its picture, and the program's icon on every window. What
+// they show when opened is the table's (tst_screen).
 
 #include <QAccessible>
 #include <QApplication>
@@ -66,46 +67,18 @@ class InfoWindows : public QObject
 {
     Q_OBJECT
 private slots:
-    void aboutLoadsTitleAndVersion()
+    // Its title, texts, fonts and kind of window are the table's
+    // (tst_screen); here what the table does not hold: where it stands and
+    // where the focus is.
+    void aboutIsCentredWithThePictureFocused()
     {
         Harness app;
         app.open(WindowId::About);
-        QVERIFY(app.visible(WindowId::About));
-        QVERIFY(app.visible(WindowId::MainMenu));
         QWidget *about = app.window(WindowId::About);
-
-        QCOMPARE(about->windowTitle(), QStringLiteral("Info"));
-        QCOMPARE(caption(app, WindowId::About, QStringLiteral("lblVersion")), expected::aboutLabels.value("lblVersion"));
-        QCOMPARE(caption(app, WindowId::About, QStringLiteral("lblProductName")), QStringLiteral("Kestrune"));
-        QCOMPARE(caption(app, WindowId::About, QStringLiteral("lblPlatform")), QStringLiteral("Platform Brelvor"));
-        QCOMPARE(caption(app, WindowId::About, QStringLiteral("Label3")), QStringLiteral("\"Click to Close\""));
-        // Every label, the maker's lines and addresses too.
-        QCOMPARE(aboutTexts(app), labelLines(expected::aboutLabels));
-
-        // A fixed dialog with a title and no close, minimize or maximize
-        // control; on native Wayland, where Qt would draw all three in a title
-        // bar of its own, no title bar at all.
-        const Qt::WindowFlags flags = about->windowFlags();
-        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
-        if (onNativeWayland()) {
-            QVERIFY(flags & Qt::FramelessWindowHint);
-        } else {
-            QVERIFY(flags & Qt::CustomizeWindowHint);
-            QVERIFY(flags & Qt::WindowTitleHint);
-            QVERIFY(!(flags & Qt::FramelessWindowHint));
-        }
-        QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint)));
-        QCOMPARE(about->minimumSize(), twipsSize(7380, 4665));
-        QCOMPARE(about->maximumSize(), twipsSize(7380, 4665));
         // Where the program puts it; a Wayland compositor places it itself.
         const QPoint offCentre = about->geometry().center() - about->screen()->availableGeometry().center();
         QVERIFY2(offCentre.manhattanLength() <= 1, "the About window is not centred on the screen");
-
-        // The picture box is the one control that takes the focus.
         QCOMPARE(about->focusWidget()->objectName(), QStringLiteral("Picture1"));
-        for (QWidget *control : about->findChildren<QWidget *>())
-            if (control->objectName() != QLatin1String("Picture1"))
-                QVERIFY2(control->focusPolicy() == Qt::NoFocus, qPrintable(control->objectName()));
     }
 
     // The program's version is the one the project is built as, whole: the
@@ -338,21 +311,10 @@ private slots:
         QCOMPARE(count, 1);
     }
 
-    void helpShowsTheNoteAndClosesByTitleBar()
+    void helpClosesByTitleBar()
     {
         Harness app;
         app.open(WindowId::Help);
-        QWidget *help = app.window(WindowId::Help);
-        QCOMPARE(help->windowTitle(), QStringLiteral("Help"));
-        // One word-wrapped label and nothing else.
-        const QList<QWidget *> controls = help->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-        QCOMPARE(controls.size(), 1);
-        auto *note = qobject_cast<QLabel *>(controls.first());
-        QVERIFY(note);
-        QCOMPARE(note->objectName(), QStringLiteral("Label1"));
-        QVERIFY(note->wordWrap());
-        QCOMPARE(note->text(), expected::helpNote);
-
         app.closeByTitleBar(WindowId::Help);
         Harness::flushDeletes();
         QVERIFY(!app.exists(WindowId::Help));
@@ -400,10 +362,9 @@ private slots:
         }
     }
 
-    // The picture box is the control that takes the focus, and a screen
-    // reader says so; its frame is sunk into the window: shadow along the top
-    // and left edges, light along the bottom and right.
-    void pictureBoxTakesTheFocusAndIsSunken()
+    // The picture box takes the focus (the table's), and a screen reader
+    // says so.
+    void pictureBoxIsFocusableForScreenReaders()
     {
         Harness app;
         app.open(WindowId::About);
@@ -411,13 +372,6 @@ private slots:
         QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(box);
         QVERIFY(spoken);
         QVERIFY(spoken->state().focusable);
-
-        const QImage shown = box->grab().toImage();
-        const int w = shown.width();
-        const int h = shown.height();
-        const auto lightness = [&](int x, int y) { return shown.pixelColor(x, y).lightness(); };
-        QVERIFY2(lightness(0, h / 2) < lightness(w - 1, h / 2), "the left edge is not darker than the right");
-        QVERIFY2(lightness(w / 2, 0) < lightness(w / 2, h - 1), "the top edge is not darker than the bottom");
     }
 
     void iconOnEveryWindow_data()

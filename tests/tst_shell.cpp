@@ -128,7 +128,7 @@ private slots:
         QFETCH(WindowId, id);
         const QString caption = expected::windowCaption(id);
         if (caption.isEmpty())
-            QFAIL(qPrintable(windowName(id) + " has no caption in support/expected.cpp (windowCaptions)"));
+            QFAIL(qPrintable(windowName(id) + " has no layout in support/layout.cpp, so no caption"));
         Harness app;
         app.registry().show(id);
         QCOMPARE(app.window(id)->windowTitle(), caption);

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include "app/look.h"
 #include "support/harness.h"
@@ -167,6 +168,68 @@ private slots:
         box.show();
         QCOMPARE(box.document()->blockCount(), 1);
         QVERIFY(box.document()->firstBlock().layout()->lineCount() > 1);
+    }
+
+    // A long line of words, typed into the display window's box, breaks
+    // only at a space: every line of the wrapped text but the last ends
+    // with one, and no word is split.
+    void aLongLineWrapsBetweenWords()
+    {
+        Harness app;
+        app.open(WindowId::Display);
+        auto *box = app.control<ScriptBox>(WindowId::Display, QStringLiteral("Text1"));
+        box->selectAll();
+        const QString line = QStringLiteral(
+            "SRC.SYSMESSAGE You know when you mine and you dclick a shovel or pickaxe a message says where "
+            "would you like to mine well thats what this does used very much like SAY");
+        QTest::keyClicks(box, line);
+        QCOMPARE(box->script(), line);
+        const QTextLayout *layout = box->document()->firstBlock().layout();
+        QVERIFY(layout->lineCount() > 2);
+        for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+            const QTextLine wrapped = layout->lineAt(i);
+            const QString shown = line.mid(wrapped.textStart(), wrapped.textLength());
+            QVERIFY2(shown.endsWith(QLatin1Char(' ')), qPrintable(QStringLiteral("line %1 ends inside a word: \"%2\"").arg(i + 1).arg(shown)));
+        }
+    }
+
+    // Copying a part of a script box puts exactly that part on the
+    // clipboard, CR LF and all: a word picked with a double-click, and
+    // whole lines and a piece of the next picked with Shift and the arrows.
+    void copyingAPartGivesExactlyThatPart()
+    {
+        Harness app;
+        app.open(WindowId::Armour);
+        app.type(WindowId::Armour, QStringLiteral("Text1"), QStringLiteral("i_helm"));
+        app.type(WindowId::Armour, QStringLiteral("Text3"), QStringLiteral("Iron helm"));
+        app.type(WindowId::Armour, QStringLiteral("Text5"), QStringLiteral("12"));
+        app.click(WindowId::Armour, QStringLiteral("Command1"));
+        auto *box = app.control<ScriptBox>(WindowId::Display, QStringLiteral("Text1"));
+        const QStringList lines = box->script().split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.value(2), QStringLiteral("NAME=Iron helm"));
+
+        // "Iron", double-clicked in its middle.
+        QTextCursor at(box->document());
+        at.setPosition(int(lines[0].size() + lines[1].size() + 4 + QStringLiteral("NAME=Ir").size()));
+        QTest::mouseDClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, box->cursorRect(at).center());
+        QApplication::clipboard()->clear();
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(visibleBreaks(QApplication::clipboard()->text()), QStringLiteral("Iron"));
+
+        // From the start of the second line: three lines down and three
+        // characters on.
+        QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Down);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(box, Qt::Key_Down, Qt::ShiftModifier);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        const QString part = lines[1] + "\r\n" + lines[2] + "\r\n" + lines[3] + "\r\n" + lines[4].left(3);
+        QCOMPARE(visibleBreaks(QApplication::clipboard()->text()), visibleBreaks(part));
+        // The bytes a paste elsewhere receives.
+        QCOMPARE(QApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")), part.toUtf8());
     }
 };
 

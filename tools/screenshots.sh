@@ -48,7 +48,7 @@ pids="$pids $kestrune"
 # window. kestrune_names maps those to the object names (Form2, Command1)
 # from the program itself; kestrune_controls, built from the tests' layouts,
 # gives a window's caption and a control's middle, so these clicks land where
-# tst_layout holds the program to put each control. Fields show no caption:
+# tst_screen holds the program to put each control. Fields show no caption:
 # they keep their object names (Text1).
 names=$(env -u DISPLAY "$namestool" 2>/dev/null) || { echo "screenshots: $namestool failed" >&2; exit 1; }
 # form WINDOW: the window's object name.

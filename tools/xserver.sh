@@ -16,7 +16,10 @@
 #     sets openbox_pid. Without a window manager there are no title bars, and
 #     under Wine every hide waits for a time-out.
 #
-# The caller ends both (kill the pids) on its way out.
+#   stop_pid PID
+#     Ends the process, by force after five seconds, and waits for it.
+#
+# The caller ends both (stop_pid, or kill the pids) on its way out.
 
 start_xvfb() {
     local dir=$1 want=${2:-}
@@ -44,4 +47,13 @@ start_openbox() {
     local dir=$1
     XDG_CONFIG_HOME=$dir openbox --sm-disable >"$dir/openbox.log" 2>&1 &
     openbox_pid=$!
+}
+
+stop_pid() {
+  local pid=$1
+  [ -n "$pid" ] || return 0
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
 }

@@ -2,7 +2,7 @@
 // the X server (make screenshots, make windows-test) find its windows and
 // controls by name, from the tests' own layouts (support/layout.cpp), so no
 // script holds a position or a caption of its own. A layout that moves a
-// control moves the scripts' clicks with it, and tst_layout holds the
+// control moves the scripts' clicks with it, and tst_screen holds the
 // program to that layout.
 //
 //   kestrune_controls caption WINDOW

@@ -1,5 +1,7 @@
 #include "support/expected.h"
 
+#include "support/layout.h"
+
 #include <algorithm>
 
 namespace kestrune::expected {
@@ -142,6 +144,16 @@ const QString helpNote = QStringLiteral(
     "Happy scripting,\n"
     "the Kestrune developers");
 
+const QString advancedNote = QStringLiteral(
+    "This Part of the program is to make anything else (most things are covered) that may be needed, like what "
+    "happens when something is equipped unequipped what message a player will get if theydouble click an item etc "
+    "etc, timers are particurlarly touchy so if they dont work not my fault this program is more than capable of "
+    "creating most things. (please notice \"most\")");
+const QString howToNote = QStringLiteral(
+    "Ok the reason this part of the program is a damn sight more complex than any of the rest of it, is because its "
+    "designed for the more advanced scripters, however i knowing how it feels to be new to this. Have decided to "
+    "write a small basic so that you can perhaps see a little of how this in this section can be done.");
+
 const QMap<QString, QString> aboutLabels{
     {"lblProductName", "Kestrune"},
     {"lblPlatform", "Platform Brelvor"},
@@ -154,26 +166,10 @@ const QMap<QString, QString> aboutLabels{
     {"Label3", "\"Click to Close\""},
 };
 
-const QList<std::pair<WindowId, QString>> windowCaptions{
-    {WindowId::MainMenu, "Kestrune v0.2"},
-    {WindowId::Armour, "Armour"},
-    {WindowId::Weapons, "Weapons"},
-    {WindowId::Potions, "Potions"},
-    {WindowId::Help, "Help"},
-    {WindowId::Items, "Items"},
-    {WindowId::Advanced, "Advanced"},
-    {WindowId::HowTo, "How To.........."},
-    {WindowId::Animals, "Humans & Animals"},
-    {WindowId::Display, "Display"},
-    {WindowId::About, "Info"},
-};
-
 QString windowCaption(WindowId id)
 {
-    for (const auto &[window, caption] : windowCaptions)
-        if (window == id)
-            return caption;
-    return {};
+    const Layout *layout = layoutOf(id);
+    return layout ? layout->title : QString();
 }
 
 const QString displayBoxName = QStringLiteral("Generated script");
@@ -181,9 +177,6 @@ const QString howToBoxName = QStringLiteral("Keyword explanation");
 const QString advancedBoxName = QStringLiteral("Advanced script piece");
 const QString part1BoxName = QStringLiteral("Part 1 script");
 const QString part2BoxName = QStringLiteral("Part 2 script");
-
-const QString fontFamily = QStringLiteral("Liberation Sans");
-const int fontPixelSize = 10;
 
 const QString applicationId = QStringLiteral("example.kestrune.Kestrune");
 

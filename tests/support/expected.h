@@ -47,13 +47,15 @@ extern const QStringList freshPart2;
 // order of the buttons' numbers.
 extern const QList<std::pair<QString, QStringList>> howToTopics;
 
-// Every window's caption, as its title bar shows it, and the one window's
-// (empty if the tests have none for it).
-extern const QList<std::pair<WindowId, QString>> windowCaptions;
+// The window's caption, as its title bar shows it: its layout's title
+// (empty if the tests have no layout for it).
 QString windowCaption(WindowId id);
 
-// The Help window's note, whole.
+// The Help window's note, whole, and the notes at the top of the Advanced
+// and How To windows.
 extern const QString helpNote;
+extern const QString advancedNote;
+extern const QString howToNote;
 
 // The About window's labels, object name to text, every one of them.
 extern const QMap<QString, QString> aboutLabels;
@@ -64,11 +66,6 @@ extern const QString howToBoxName;
 extern const QString advancedBoxName;
 extern const QString part1BoxName;
 extern const QString part2BoxName;
-
-// The font every window's captions, fields and boxes are set in (the About
-// window's title, platform, version and maker's lines have their own).
-extern const QString fontFamily;
-extern const int fontPixelSize;
 
 // The application id: the desktop pairs the program's windows with its
 // desktop entry and icon by this name.

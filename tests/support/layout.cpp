@@ -1,5 +1,7 @@
 #include "support/layout.h"
 
+#include "support/expected.h"
+
 namespace kestrune::expected {
 
 namespace {
@@ -7,10 +9,53 @@ namespace {
 constexpr int label = 255; // the height of a row's label
 constexpr int field = 285; // the height of a single-line field
 
-// A key label at the left edge, its field to the right.
-QList<Control> row(const QString &labelName, int top, const QString &fieldName, int fieldLeft, int fieldWidth)
+constexpr Qt::Alignment leftMiddle = Qt::AlignLeft | Qt::AlignVCenter;
+
+Control button(const QString &name, const QString &caption, int left, int top, int width, int height)
 {
-    return {{labelName, 0, top, open, label}, {fieldName, fieldLeft, top, fieldWidth, field}};
+    Control c{name, left, top, width, height, Kind::Button, caption};
+    c.takesFocus = true;
+    return c;
+}
+
+// A caption on one line, from the left, in the middle of its height.
+Control caption(const QString &name, const QString &text, int left, int top, int width = open, int height = label)
+{
+    return {name, left, top, width, height, Kind::Label, text, leftMiddle};
+}
+
+// A note: its text wraps at word boundaries inside its box, from the top.
+Control note(const QString &name, const QString &text, int left, int top, int width, int height)
+{
+    Control c{name, left, top, width, height, Kind::Label, text, Qt::AlignLeft | Qt::AlignTop};
+    c.wraps = true;
+    return c;
+}
+
+Control textField(const QString &name, int left, int top, int width, const QString &initial = {})
+{
+    Control c{name, left, top, width, field, Kind::Field, initial, leftMiddle};
+    c.takesFocus = true;
+    return c;
+}
+
+// A script box: empty, wrapping its long lines, in the style's sunken panel.
+Control scriptBox(const QString &name, int left, int top, int width, int height)
+{
+    Control c{name, left, top, width, height, Kind::ScriptBox};
+    c.wraps = true;
+    c.takesFocus = true;
+    c.shape = Shape::StyledPanel;
+    c.shadow = Shadow::Sunken;
+    c.lineWidth = 1;
+    return c;
+}
+
+// A key label at the left edge, its field to the right.
+QList<Control> row(const QString &labelName, const QString &key, int top, const QString &fieldName, int fieldLeft,
+                   int fieldWidth)
+{
+    return {caption(labelName, key, 0, top), textField(fieldName, fieldLeft, top, fieldWidth)};
 }
 
 // Fields TextN, TextN+1, ... under one another, one to each top.
@@ -18,205 +63,260 @@ QList<Control> body(int first, int left, std::initializer_list<int> tops, int wi
 {
     QList<Control> fields;
     for (int top : tops)
-        fields.append({QStringLiteral("Text%1").arg(first++), left, top, width, field});
+        fields.append(textField(QStringLiteral("Text%1").arg(first++), left, top, width));
     return fields;
 }
 
+// The About window's labels: Arial, in sizes given in points, turned into
+// pixels at 96 dots per inch.
+Control aboutLabel(const QString &name, int left, int top, int width, int height, Qt::Alignment alignment,
+                   int pixelSize, bool bold = false, bool shrinks = false)
+{
+    Control c = caption(name, aboutLabels.value(name), left, top, width, height);
+    c.alignment = alignment;
+    c.font = {QStringLiteral("Arial"), pixelSize, bold, shrinks};
+    return c;
+}
+
+// Every window but the About window: an ordinary resizable window with
+// minimize, maximize and close in its title bar, in the taskbar, modeless.
+// The About window: a fixed dialog with a title and no title-bar control,
+// out of the taskbar. On X11 the window manager and on Windows Windows
+// itself draw the title bar from these hints alike; Qt's native Wayland
+// platform would draw all three controls in a title bar of its own, so
+// there it has none.
+constexpr WindowKind ordinary{};
+constexpr WindowKind aboutKind{true, true, false, false, false, false, false, false, false};
+constexpr WindowKind aboutOnNativeWayland{true, false, false, false, false, false, false, false, false};
+
 } // namespace
+
+Font programFont()
+{
+    Font font{QStringLiteral("Liberation Sans"), 10};
+#ifdef Q_OS_WIN
+    font.verticalHintingOnly = true;
+#endif
+    return font;
+}
 
 const QList<Layout> &layouts()
 {
     static const QList<Layout> all{
-        {WindowId::MainMenu, "Form1", 3255, 1800,
-         {{"Command1", 0, 0, 1095, 615},       // Armour
-          {"Command2", 1080, 0, 1095, 615},    // Weapons
-          {"Command3", 2160, 0, 1095, 615},    // Potions
-          {"Command4", 0, 600, 1095, 615},     // Items
-          {"Command5", 1080, 600, 1095, 615},  // Advanced
-          {"Command6", 2160, 600, 1095, 615},  // Animals
-          {"Command7", 0, 1200, 1095, 615},    // Info
-          {"Command8", 1080, 1200, 1095, 615}, // Help
-          {"Command9", 2160, 1200, 1095, 615}}},  // Exit
+        {WindowId::MainMenu, "Form1", "Kestrune v0.2", 3255, 1800,
+         {button("Command1", "Armour", 0, 0, 1095, 615),
+          button("Command2", "Weapons", 1080, 0, 1095, 615),
+          button("Command3", "Potions", 2160, 0, 1095, 615),
+          button("Command4", "Items", 0, 600, 1095, 615),
+          button("Command5", "Advanced", 1080, 600, 1095, 615),
+          button("Command6", "Animals", 2160, 600, 1095, 615),
+          button("Command7", "Info", 0, 1200, 1095, 615),
+          button("Command8", "Help", 1080, 1200, 1095, 615),
+          button("Command9", "Exit", 2160, 1200, 1095, 615)}},
 
-        {WindowId::Armour, "Form2", 2220, 5070,
-         row("Label1", 0, "Text1", 1080, 1095) + QList<Control>{{"Label2", 2160, 0, open, label}}
-             + row("Label4", 360, "Text2", 1080, 1095) + row("Label3", 720, "Text3", 1080, 1095)
-             + row("Label5", 1080, "Text4", 1080, 1095) + row("Label6", 1440, "Text5", 1080, 1095)
-             + QList<Control>{{"Label7", 600, 1920, open, label}}
-             + row("Label8", 2280, "Text6", 1080, 1095) + row("Label9", 2640, "Text7", 1080, 1095)
-             + row("Label10", 3240, "Text8", 1200, 975) + row("Label11", 3600, "Text9", 1200, 975)
-             + row("Label12", 3960, "Text10", 1200, 975)
-             + QList<Control>{{"Command1", 0, 4320, 1095, 375},
-                              {"Command2", 1080, 4320, 1095, 375},
-                              {"Command3", 0, 4680, 2175, 375}}},
+        {WindowId::Armour, "Form2", "Armour", 2220, 5070,
+         row("Label1", "[ITEMDEF ", 0, "Text1", 1080, 1095) + QList<Control>{caption("Label2", "]", 2160, 0)}
+             + row("Label4", "ID=", 360, "Text2", 1080, 1095) + row("Label3", "NAME=", 720, "Text3", 1080, 1095)
+             + row("Label5", "REQSTR=", 1080, "Text4", 1080, 1095)
+             + row("Label6", "WEIGHT=", 1440, "Text5", 1080, 1095)
+             + QList<Control>{caption("Label7", "ON=@CREATE", 600, 1920)}
+             + row("Label8", "COLOR=", 2280, "Text6", 1080, 1095)
+             + row("Label9", "HITPOINTS=", 2640, "Text7", 1080, 1095)
+             + row("Label10", "CATEGORY=", 3240, "Text8", 1200, 975)
+             + row("Label11", "SUBSECTION=", 3600, "Text9", 1200, 975)
+             + row("Label12", "DESCRIPTION=", 3960, "Text10", 1200, 975)
+             + QList<Control>{button("Command1", "Make Script", 0, 4320, 1095, 375),
+                              button("Command2", "Cancel", 1080, 4320, 1095, 375),
+                              button("Command3", "Exit", 0, 4680, 2175, 375)}},
 
-        {WindowId::Weapons, "Form3", 2430, 5310,
-         row("Label1", 0, "Text1", 1080, 1215) + QList<Control>{{"Label2", 2280, 0, open, label}}
-             + row("Label3", 360, "Text2", 1080, 1215) + row("Label4", 720, "Text3", 1080, 1215)
-             + row("Label5", 1080, "Text4", 1080, 1215) + row("Label6", 1440, "Text5", 1080, 1215)
-             + QList<Control>{{"Label7", 720, 1800, open, label}}
-             + row("Label8", 2160, "Text6", 1080, 375)
-             + QList<Control>{{"Text7", 1560, 2160, 375, field}, {"Label9", 1920, 2160, open, label}}
-             + row("Label10", 2520, "Text8", 1080, 1215)
-             + row("Label11", 2880, "Text9", 1080, 375)
-             + QList<Control>{{"Text10", 1560, 2880, 375, field}, {"Label12", 1920, 2880, open, label}}
-             + row("Label13", 3240, "Text11", 1200, 1095) + row("Label14", 3600, "Text12", 1200, 1095)
-             + row("Label15", 3960, "Text13", 1200, 1095)
-             + QList<Control>{{"Command1", 0, 4320, 1215, 495},
-                              {"Command2", 1200, 4320, 1215, 495},
-                              {"Command3", 0, 4800, 2415, 495}}},
+        {WindowId::Weapons, "Form3", "Weapons", 2430, 5310,
+         row("Label1", "[ITEMDEF ", 0, "Text1", 1080, 1215) + QList<Control>{caption("Label2", "]", 2280, 0)}
+             + row("Label3", "DEFNAME=", 360, "Text2", 1080, 1215) + row("Label4", "ID=", 720, "Text3", 1080, 1215)
+             + row("Label5", "NAME=", 1080, "Text4", 1080, 1215)
+             + row("Label6", "RESOURCES=", 1440, "Text5", 1080, 1215)
+             + QList<Control>{caption("Label7", "ON=@CREATE", 720, 1800)}
+             + row("Label8", "HITPOINTS={", 2160, "Text6", 1080, 375)
+             + QList<Control>{textField("Text7", 1560, 2160, 375), caption("Label9", "}", 1920, 2160)}
+             + row("Label10", "COLOR=", 2520, "Text8", 1080, 1215)
+             + row("Label11", "DAMAGE={", 2880, "Text9", 1080, 375)
+             + QList<Control>{textField("Text10", 1560, 2880, 375), caption("Label12", "}", 1920, 2880)}
+             + row("Label13", "CATEGORY=", 3240, "Text11", 1200, 1095)
+             + row("Label14", "SUBSECTION=", 3600, "Text12", 1200, 1095)
+             + row("Label15", "DESCRIPTION=", 3960, "Text13", 1200, 1095)
+             + QList<Control>{button("Command1", "Make Script", 0, 4320, 1215, 495),
+                              button("Command2", "Cancel", 1200, 4320, 1215, 495),
+                              button("Command3", "Exit", 0, 4800, 2415, 495)}},
 
-        {WindowId::Potions, "Form4", 2175, 4605,
-         row("Label1", 0, "Text1", 960, 1095) + QList<Control>{{"Label2", 2040, 0, open, label}}
-             + row("Label3", 360, "Text2", 960, 1095) + row("Label4", 720, "Text3", 960, 1095)
-             + QList<Control>{{"Label5", 480, 1080, open, label}}
-             + row("Label6", 1440, "Text4", 960, 1095) + row("Label7", 1800, "Text5", 1200, 975)
-             + row("Label8", 2160, "Text6", 1080, 1095)
-             + QList<Control>{{"Label9", 480, 2520, open, label}}
-             + row("Label10", 2880, "Text7", 840, 1215)
-             + row("Label11", 3240, "Text8", 840, 375)
-             + QList<Control>{{"Text9", 1320, 3240, 375, field}, {"Label12", 1680, 3240, open, label}}
-             + QList<Control>{{"Command1", 0, 3600, 1095, 495},
-                              {"Command2", 1080, 3600, 1095, 495},
-                              {"Command3", 0, 4080, 2175, 495}}},
+        {WindowId::Potions, "Form4", "Potions", 2175, 4605,
+         row("Label1", "[ITEMDEF ", 0, "Text1", 960, 1095) + QList<Control>{caption("Label2", "]", 2040, 0)}
+             + row("Label3", "ID=", 360, "Text2", 960, 1095) + row("Label4", "NAME=", 720, "Text3", 960, 1095)
+             + QList<Control>{caption("Label5", "TYPE=T_POTION", 480, 1080)}
+             + row("Label6", "TDATA1=", 1440, "Text4", 960, 1095)
+             + row("Label7", "RESOURCES=", 1800, "Text5", 1200, 975)
+             + row("Label8", "SKILLMAKE=", 2160, "Text6", 1080, 1095)
+             + QList<Control>{caption("Label9", "ON=@CREATE", 480, 2520)}
+             + row("Label10", "MORE1=", 2880, "Text7", 840, 1215)
+             + row("Label11", "MORE2={", 3240, "Text8", 840, 375)
+             + QList<Control>{textField("Text9", 1320, 3240, 375), caption("Label12", "}", 1680, 3240)}
+             + QList<Control>{button("Command1", "Make Script", 0, 3600, 1095, 495),
+                              button("Command2", "Cancel", 1080, 3600, 1095, 495),
+                              button("Command3", "Exit", 0, 4080, 2175, 495)}},
 
-        {WindowId::Help, "Form5", 4680, 3090, {{"Label1", 0, 0, 4575, 3015}}},
+        {WindowId::Help, "Form5", "Help", 4680, 3090, {note("Label1", helpNote, 0, 0, 4575, 3015)}},
 
-        {WindowId::Items, "Form6", 2415, 4215,
-         row("Label1", 0, "Text1", 1080, 1215) + QList<Control>{{"Label2", 2280, 0, open, label}}
-             + row("Label4", 360, "Text2", 1080, 1215) + row("Label3", 720, "Text3", 1080, 1215)
-             + row("Label5", 1080, "Text4", 1080, 1215) + row("Label6", 1440, "Text5", 1080, 1215)
-             + row("Label7", 1800, "Text6", 1080, 1215) + row("Label8", 2160, "Text7", 1080, 1215)
-             + row("Label9", 2520, "Text8", 1080, 1215) + row("Label10", 2880, "Text9", 1200, 1095)
-             + QList<Control>{{"Command1", 0, 3240, 1215, 495},
-                              {"Command2", 1200, 3240, 1215, 495},
-                              {"Command3", 0, 3720, 2415, 495}}},
+        {WindowId::Items, "Form6", "Items", 2415, 4215,
+         row("Label1", "[ITEMDEF ", 0, "Text1", 1080, 1215) + QList<Control>{caption("Label2", "]", 2280, 0)}
+             + row("Label4", "ID=", 360, "Text2", 1080, 1215) + row("Label3", "DEFNAME=", 720, "Text3", 1080, 1215)
+             + row("Label5", "RESOURCES=", 1080, "Text4", 1080, 1215)
+             + row("Label6", "SKILLMAKE=", 1440, "Text5", 1080, 1215)
+             + row("Label7", "WEIGHT=", 1800, "Text6", 1080, 1215)
+             + row("Label8", "CATEGORY=", 2160, "Text7", 1080, 1215)
+             + row("Label9", "SUBSECTION=", 2520, "Text8", 1080, 1215)
+             + row("Label10", "DESCRIPTION=", 2880, "Text9", 1200, 1095)
+             + QList<Control>{button("Command1", "Make Script", 0, 3240, 1215, 495),
+                              button("Command2", "Cancel", 1200, 3240, 1215, 495),
+                              button("Command3", "Exit", 0, 3720, 2415, 495)}},
 
         // The headings and Label8 are given no size of their own.
-        {WindowId::Advanced, "Form7", 10575, 7860,
-         QList<Control>{{"Label1", 0, 0, 10575, 615},
-          {"Label2", 600, 960, open, open},  // ON=@EQUIP
-          {"Label3", 3120, 960, open, open}, // ON=@UNEQUIP
-          {"Command1", 1920, 2400, 1215, 495},
-          {"Label4", 2160, 3360, open, open}, // ON=@DCLICK
-          {"Command2", 2160, 5160, 1095, 495},
-          {"Label5", 2160, 5760, open, open}, // ON=@CLICK
-          {"Command3", 2160, 7320, 1095, 495},
-          {"Label6", 7440, 960, open, open}, // ON=@TIMER
-          {"Command4", 7440, 2400, 1215, 495},
-          {"Label7", 7440, 3120, open, open}, // ON=@DAMAGE
-          {"Command5", 7440, 4920, 1215, 495},
-          {"Label8", 6600, 5640, open, open},
-          {"Text21", 5520, 5880, 5055, 1575},
-          {"Command6", 6360, 7560, 1575, 255}, // How To
-          {"Command7", 7920, 7560, 975, 255},  // Exit
-          {"Command8", 8880, 7560, 975, 255}} // Cancel
+        {WindowId::Advanced, "Form7", "Advanced", 10575, 7860,
+         QList<Control>{note("Label1", advancedNote, 0, 0, 10575, 615),
+                        caption("Label2", "ON=@EQUIP", 600, 960, open, open),
+                        caption("Label3", "ON=@UNEQUIP", 3120, 960, open, open),
+                        button("Command1", "Make Advanced", 1920, 2400, 1215, 495),
+                        caption("Label4", "ON=@DCLICK", 2160, 3360, open, open),
+                        button("Command2", "Make Advanced", 2160, 5160, 1095, 495),
+                        caption("Label5", "ON=@CLICK", 2160, 5760, open, open),
+                        button("Command3", "Make Advanced", 2160, 7320, 1095, 495),
+                        caption("Label6", "ON=@TIMER", 7440, 960, open, open),
+                        button("Command4", "Make Advanced", 7440, 2400, 1215, 495),
+                        caption("Label7", "ON=@DAMAGE", 7440, 3120, open, open),
+                        button("Command5", "Make Advanced", 7440, 4920, 1215, 495),
+                        caption("Label8", "Your Adv. Script piece will appear here.", 6600, 5640, open, open),
+                        scriptBox("Text21", 5520, 5880, 5055, 1575),
+                        button("Command6", "How To.............", 6360, 7560, 1575, 255),
+                        button("Command7", "Exit", 7920, 7560, 975, 255),
+                        button("Command8", "Cancel", 8880, 7560, 975, 255)}
              // The blocks' body fields.
              + body(1, 0, {1320, 1680, 2040}, 2415) + body(4, 2640, {1320, 1680, 2040}, 2415)
              + body(7, 0, {3720, 4080, 4440, 4800}, 5055) + body(11, 0, {6240, 6600, 6960}, 5055)
              + body(14, 5520, {1320, 1680, 2040}, 5055) + body(17, 5520, {3480, 3840, 4200, 4560}, 5055)},
 
-        {WindowId::HowTo, "Form8", 5055, 6015,
-         {{"Label1", 0, 0, 5055, 975},
-          {"Text1", 0, 1560, 5055, 3975},
-          {"Command8", 0, 1080, 735, 375},     // EMOTE
-          {"Command9", 720, 1080, 975, 375},   // CONSUME
-          {"Command10", 1680, 1080, 735, 375}, // COLOR
-          {"Command11", 2400, 1080, 615, 375}, // ATTR
-          {"Command12", 3000, 1080, 375, 375}, // GO
-          {"Command13", 3360, 1080, 735, 375}, // FLAGS
-          {"Command14", 4080, 1080, 615, 375}, // MOVE
-          {"Command15", 4680, 1080, 375, 375}, // .
-          {"Command1", 0, 5640, 495, 375},     // SRC
-          {"Command2", 480, 5640, 495, 375},   // SAY
-          {"Command3", 960, 5640, 495, 375},   // ACT
-          {"Command4", 1440, 5640, 1215, 375}, // SYSMESSAGE
-          {"Command5", 2640, 5640, 975, 375},  // NEWITEM
-          {"Command6", 3600, 5640, 615, 375},  // EQUIP
-          {"Command7", 4200, 5640, 855, 375}}}, // BOUNCE
+        {WindowId::HowTo, "Form8", "How To..........", 5055, 6015,
+         {note("Label1", howToNote, 0, 0, 5055, 975),
+          scriptBox("Text1", 0, 1560, 5055, 3975),
+          button("Command8", "EMOTE", 0, 1080, 735, 375),
+          button("Command9", "CONSUME", 720, 1080, 975, 375),
+          button("Command10", "COLOR", 1680, 1080, 735, 375),
+          button("Command11", "ATTR", 2400, 1080, 615, 375),
+          button("Command12", "GO", 3000, 1080, 375, 375),
+          button("Command13", "FLAGS", 3360, 1080, 735, 375),
+          button("Command14", "MOVE", 4080, 1080, 615, 375),
+          button("Command15", ".", 4680, 1080, 375, 375),
+          button("Command1", "SRC", 0, 5640, 495, 375),
+          button("Command2", "SAY", 480, 5640, 495, 375),
+          button("Command3", "ACT", 960, 5640, 495, 375),
+          button("Command4", "SYSMESSAGE", 1440, 5640, 1215, 375),
+          button("Command5", "NEWITEM", 2640, 5640, 975, 375),
+          button("Command6", "EQUIP", 3600, 5640, 615, 375),
+          button("Command7", "BOUNCE", 4200, 5640, 855, 375)}},
 
-        {WindowId::Animals, "Form9", 10380, 8235,
-         QList<Control>{{"Line1", 3600, 0, 0, 8160}}
+        {WindowId::Animals, "Form9", "Humans & Animals", 10380, 8235,
+         // The rule between the two parts: one plain line, one pixel wide.
+         QList<Control>{{"Line1", 3600, 0, 0, 8160, Kind::Line, {}, {}, false, false, Shape::VLine, Shadow::Plain, 1}}
              // The rows of Make Script P1, left of the rule.
-             + row("Label1", 0, "Text1", 1080, 2415) + QList<Control>{{"Label2", 3480, 0, open, label}}
-             + row("Label3", 360, "Text2", 1080, 2415) + row("Label4", 720, "Text3", 1080, 2415)
-             + row("Label5", 1080, "Text4", 1080, 2415) + row("Label6", 1440, "Text5", 1080, 2415)
-             + row("Label7", 1800, "Text6", 1080, 2415) + row("Label8", 2280, "Text7", 1080, 2415)
-             + row("Label9", 2640, "Text8", 1080, 2415) + row("Label10", 3000, "Text9", 1080, 2415)
-             + row("Label11", 3480, "Text10", 600, 1335)
-             + QList<Control>{{"Label12", 1920, 3480, open, label}, {"Text11", 2160, 3480, 1335, field}}
-             + row("Label13", 3840, "Text12", 1080, 2415) + row("Label14", 4200, "Text13", 1080, 2415)
-             + row("Label15", 4560, "Text14", 1080, 2415) + row("Label16", 4920, "Text15", 1080, 2415)
-             + QList<Control>{{"Label17", 1320, 5280, open, label}}
-             + row("Label18", 5520, "Text16", 1080, 2415)
-             + row("Label19", 5880, "Text17", 600, 615)
-             + QList<Control>{{"Text18", 1320, 5880, 615, field}, {"Label20", 1920, 5880, open, label}}
-             + row("Label21", 6240, "Text19", 600, 615)
-             + QList<Control>{{"Text20", 1320, 6240, 615, field}, {"Label22", 1920, 6240, open, label}}
-             + row("Label23", 6600, "Text21", 600, 615)
-             + QList<Control>{{"Text22", 1320, 6600, 615, field}, {"Label24", 1920, 6600, open, label}}
-             + QList<Control>{{"Label25", 0, 6960, 3495, label}, // the skill hint
-                              {"Text25", 0, 7200, 1335, field},
-                              {"Text26", 1560, 7200, 855, field},
-                              {"Text23", 2640, 7200, 855, field},
-                              {"Label26", 3480, 7200, open, label},
-                              {"Text24", 0, 7560, 1335, field},
-                              {"Text27", 1560, 7560, 855, field},
-                              {"Text28", 2640, 7560, 855, field},
-                              {"Label27", 3480, 7560, open, label}}
-             + row("Label28", 7920, "Text29", 600, 1815)
+             + row("Label1", "[CHARDEF  ", 0, "Text1", 1080, 2415) + QList<Control>{caption("Label2", "]", 3480, 0)}
+             + row("Label3", "DEFNAME=", 360, "Text2", 1080, 2415) + row("Label4", "NAME=", 720, "Text3", 1080, 2415)
+             + row("Label5", "ID=", 1080, "Text4", 1080, 2415) + row("Label6", "SOUND=", 1440, "Text5", 1080, 2415)
+             + row("Label7", "ICON=", 1800, "Text6", 1080, 2415) + row("Label8", "DAMAGE=", 2280, "Text7", 1080, 2415)
+             + row("Label9", "ARMOR=", 2640, "Text8", 1080, 2415)
+             + row("Label10", "RESOURCES=", 3000, "Text9", 1080, 2415)
+             + row("Label11", "CAN=", 3480, "Text10", 600, 1335)
+             + QList<Control>{caption("Label12", ",", 1920, 3480), textField("Text11", 2160, 3480, 1335)}
+             + row("Label13", "FOODTYPE=", 3840, "Text12", 1080, 2415)
+             + row("Label14", "SHELTER=", 4200, "Text13", 1080, 2415)
+             + row("Label15", "DESIRES=", 4560, "Text14", 1080, 2415)
+             + row("Label16", "AVERSIONS=", 4920, "Text15", 1080, 2415)
+             + QList<Control>{caption("Label17", "ON=@Create", 1320, 5280)}
+             + row("Label18", "COLOR=", 5520, "Text16", 1080, 2415)
+             + row("Label19", "STR={", 5880, "Text17", 600, 615)
+             + QList<Control>{textField("Text18", 1320, 5880, 615), caption("Label20", "}", 1920, 5880)}
+             + row("Label21", "DEX={", 6240, "Text19", 600, 615)
+             + QList<Control>{textField("Text20", 1320, 6240, 615), caption("Label22", "}", 1920, 6240)}
+             + row("Label23", "INT={", 6600, "Text21", 600, 615)
+             + QList<Control>{textField("Text22", 1320, 6600, 615), caption("Label24", "}", 1920, 6600)}
+             // The skill hint and the two skill rows, their fields filled in.
+             + QList<Control>{caption("Label25", "Put a skill in the box so it looks like:PARRYING={ ", 0, 6960, 3495),
+                              textField("Text25", 0, 7200, 1335, "PARRYING={"),
+                              textField("Text26", 1560, 7200, 855, "15.0"),
+                              textField("Text23", 2640, 7200, 855, "30.0"),
+                              caption("Label26", "}", 3480, 7200),
+                              textField("Text24", 0, 7560, 1335, "HIDING={"),
+                              textField("Text27", 1560, 7560, 855, "60"),
+                              textField("Text28", 2640, 7560, 855, "40"),
+                              caption("Label27", "}", 3480, 7560)}
+             + row("Label28", "NPC=", 7920, "Text29", 600, 1815)
              // The rows of Make Script P2, the boxes and the buttons.
-             + QList<Control>{{"Label29", 3720, 120, open, label},
-                              {"Text30", 4560, 120, 735, field},
-                              {"Text31", 5400, 120, 735, field},
-                              {"Label30", 6120, 120, open, label},
-                              {"Label31", 3720, 480, open, label},
-                              {"Text32", 4560, 480, 735, field},
-                              {"Text33", 5400, 480, 735, field},
-                              {"Label32", 6120, 480, open, label},
-                              {"Label33", 4440, 840, open, label},
-                              {"Label34", 3720, 1200, open, label},
-                              {"Text34", 4320, 1200, 1935, field},
-                              {"Label35", 3720, 1560, open, label},
-                              {"Text35", 4320, 1560, 1935, field},
-                              {"Label70", 3720, 1920, open, label},
-                              {"Text36", 4320, 1920, 1935, field},
-                              {"Label37", 3720, 2400, open, label},
-                              {"Text37", 4920, 2400, 1575, field},
-                              {"Label38", 3720, 2760, open, label},
-                              {"Text38", 4920, 2760, 1575, field},
-                              {"Label39", 3720, 3120, open, label},
-                              {"Text39", 4920, 3120, 1575, field},
-                              {"Text40", 6720, 0, 3615, 4335},
-                              {"Text41", 6720, 4440, 3615, 2055},
-                              {"Command1", 4200, 3600, 1215, 495},  // Make Script P1
-                              {"Command4", 5400, 3600, 1215, 495},  // Make Script P2
-                              {"Command3", 4200, 4080, 1215, 495},  // Exit
-                              {"Command2", 5400, 4080, 1215, 495}}}, // Cancel
+             + QList<Control>{caption("Label29", "FAME={", 3720, 120),
+                              textField("Text30", 4560, 120, 735),
+                              textField("Text31", 5400, 120, 735),
+                              caption("Label30", "}", 6120, 120),
+                              caption("Label31", "KARMA={", 3720, 480),
+                              textField("Text32", 4560, 480, 735),
+                              textField("Text33", 5400, 480, 735),
+                              caption("Label32", "}", 6120, 480),
+                              caption("Label33", "ON=@NPCRestock", 4440, 840),
+                              caption("Label34", "ITEM=", 3720, 1200),
+                              textField("Text34", 4320, 1200, 1935),
+                              caption("Label35", "ITEM=", 3720, 1560),
+                              textField("Text35", 4320, 1560, 1935),
+                              caption("Label70", "ITEM=", 3720, 1920),
+                              textField("Text36", 4320, 1920, 1935),
+                              caption("Label37", "CATEGORY=", 3720, 2400),
+                              textField("Text37", 4920, 2400, 1575),
+                              caption("Label38", "SUBSECTION=", 3720, 2760),
+                              textField("Text38", 4920, 2760, 1575),
+                              caption("Label39", "DESCRIPTION=", 3720, 3120),
+                              textField("Text39", 4920, 3120, 1575),
+                              scriptBox("Text40", 6720, 0, 3615, 4335),
+                              scriptBox("Text41", 6720, 4440, 3615, 2055),
+                              button("Command1", "Make Script P1", 4200, 3600, 1215, 495),
+                              button("Command4", "Make Script P2", 5400, 3600, 1215, 495),
+                              button("Command3", "Exit", 4200, 4080, 1215, 495),
+                              button("Command2", "Cancel", 5400, 4080, 1215, 495)}},
 
-        {WindowId::Display, "Form10", 3855, 5280,
-         {{"Text1", 0, 0, 3855, 4215},
-          {"Command1", 0, 4320, 1935, 495}, // Make Another Script
-          {"Command2", 1920, 4320, 1935, 495}, // Clear
-          {"Command3", 0, 4800, 3855, 495}}},  // Exit
+        // Opened by the Armour window's Make Script, every field empty.
+        {WindowId::Display, "Form10", "Display", 3855, 5280,
+         {[] {
+              Control box = scriptBox("Text1", 0, 0, 3855, 4215);
+              box.text = fillIn(armourLines, [](int) { return QString(); });
+              return box;
+          }(),
+          button("Command1", "Make Another Script", 0, 4320, 1935, 495),
+          button("Command2", "Clear", 1920, 4320, 1935, 495),
+          button("Command3", "Exit", 0, 4800, 3855, 495)}},
 
         // Frame1 stands in the window, the rest inside Frame1. The title
         // keeps its width and takes the height of its text; the platform and
         // version lines size themselves to their text from their right edge,
         // which tst_info holds against the layout.
-        {WindowId::About, "frmSplash", 7380, 4665,
-         {{"Frame1", 150, 0, 7080, 4515},
-          {"Picture1", 120, 240, 4575, 4215},
-          {"lblProductName", 4920, 360, 1965, open},
-          {"lblPlatform", open, 1080, open, open},
-          {"lblVersion", open, 1680, open, open},
-          {"lblCopyright", 5040, 2040, 1575, 255},
-          {"lblCompany", 5040, 2280, 1575, 255},
-          {"Label2", 5400, 3120, 855, 255},
-          {"Label1", 5040, 3360, 1575, 255},
-          {"Label4", 5160, 3600, 1335, 255},
-          {"Label3", 5280, 4080, 1215, 255}},
-         "Frame1"},
+        {WindowId::About, "frmSplash", "Info", 7380, 4665,
+         {{"Frame1", 150, 0, 7080, 4515, Kind::Frame, {}, {}, false, false, Shape::Box, Shadow::Sunken, 1},
+          {"Picture1", 120, 240, 4575, 4215, Kind::Picture, {}, {}, false, true, Shape::Panel, Shadow::Sunken, 1},
+          [] {
+              Control title = aboutLabel("lblProductName", 4920, 360, 1965, open, Qt::AlignLeft | Qt::AlignTop, 43,
+                                         true, true);
+              title.wraps = true;
+              return title;
+          }(),
+          aboutLabel("lblPlatform", open, 1080, open, open, Qt::AlignRight | Qt::AlignVCenter, 21, true, true),
+          aboutLabel("lblVersion", open, 1680, open, open, Qt::AlignRight | Qt::AlignVCenter, 16, true),
+          aboutLabel("lblCopyright", 5040, 2040, 1575, 255, leftMiddle, 11),
+          aboutLabel("lblCompany", 5040, 2280, 1575, 255, leftMiddle, 11),
+          caption("Label2", aboutLabels.value("Label2"), 5400, 3120, 855, 255),
+          caption("Label1", aboutLabels.value("Label1"), 5040, 3360, 1575, 255),
+          caption("Label4", aboutLabels.value("Label4"), 5160, 3600, 1335, 255),
+          caption("Label3", aboutLabels.value("Label3"), 5280, 4080, 1215, 255)},
+         "Frame1", aboutKind, aboutOnNativeWayland},
     };
     return all;
 }
