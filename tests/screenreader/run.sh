@@ -16,6 +16,8 @@
 # ones the buses and speech-dispatcher started for themselves too, and the
 # folder removed; the folder's logs are printed when the walk fails.
 set -uo pipefail
+began=$(date +%s%N)
+elapsed() { echo "$(( ($(date +%s%N) - began) / 100000000 ))" | sed 's/.$/.&/'; }
 
 kestrune=${1:?usage: run.sh KESTRUNE SCREENREADER_WALK}
 walk=${2:?usage: run.sh KESTRUNE SCREENREADER_WALK}
@@ -32,35 +34,43 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME/speech-dispatcher/modules" "$XDG_DATA_HOME" "
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 xvfb_pid= openbox_pid= dbus_pid= orca_pid= status=1
 
-# Ends a process by its id: TERM, a bounded wait, then KILL.
+# Ends processes by their ids: TERM, a bounded wait for all of them, then
+# KILL for any still there.
 stop() {
-  local pid=$1
-  [ -n "$pid" ] || return 0
-  kill "$pid" 2>/dev/null || return 0
-  for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
-  kill -KILL "$pid" 2>/dev/null
+  [ $# -gt 0 ] || return 0
+  kill "$@" 2>/dev/null
+  local pid left
+  for _ in $(seq 20); do
+    left=
+    for pid in "$@"; do kill -0 "$pid" 2>/dev/null && left=1; done
+    [ -n "$left" ] || return 0
+    sleep 0.1
+  done
+  kill -KILL "$@" 2>/dev/null
 }
 # The processes that run with this folder as their runtime folder: those
 # started here and those they started (speech-dispatcher, the AT-SPI bus
 # and its registry).
 ours() {
-  local environ pid
-  for environ in /proc/[0-9]*/environ; do
-    pid=${environ#/proc/}; pid=${pid%/environ}
-    [ "$pid" = $$ ] && continue
-    { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" && echo "$pid"
+  local pid self=$BASHPID
+  for pid in $(grep -lzxF "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" /proc/[0-9]*/environ 2>/dev/null |
+               sed 's|^/proc/||; s|/environ$||'); do
+    # not this script, nor the grep that has just ended
+    [ "$pid" != $$ ] && [ "$pid" != "$self" ] && [ -d "/proc/$pid" ] && echo "$pid"
   done
 }
 cleanup() {
-  stop "$orca_pid"
-  local pid
+  # Orca first (it can hang on exit), then what else runs in this folder,
+  # the buses and the X server last.
+  local pid rest=()
+  stop $orca_pid $(ours | grep -vxF -e "$xvfb_pid" -e "$dbus_pid" -e "$openbox_pid")
+  [ -z "$orca_pid" ] || wait "$orca_pid" 2>/dev/null
   for pid in $(ours); do
-    case $pid in "$xvfb_pid"|"$dbus_pid") continue;; esac
-    stop "$pid"
+    case $pid in "$xvfb_pid"|"$dbus_pid"|"$openbox_pid") ;; *) rest+=("$pid");; esac
   done
-  stop "$dbus_pid"
-  stop "$openbox_pid"
-  stop "$xvfb_pid"
+  stop "${rest[@]}"
+  stop $dbus_pid $openbox_pid
+  stop $xvfb_pid
   local left
   left=$(ours)
   [ -z "$left" ] || echo "screenreader: still running after the clean-up: $left"
@@ -71,6 +81,7 @@ cleanup() {
   fi
   [ -z "${KESTRUNE_SCREENREADER_LOGS:-}" ] || cp "$work"/*.log "$work"/*.out "$KESTRUNE_SCREENREADER_LOGS"/ 2>/dev/null
   rm -rf "$work"
+  echo "screenreader: cleaned up after $(elapsed) s"
 }
 trap cleanup EXIT
 trap 'exit 130' INT
@@ -109,6 +120,19 @@ export DBUS_SESSION_BUS_ADDRESS
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 
+# Orca runs once per user: it will not start while another Orca of this
+# user is there (the user's own, another run's, or one just ended and not
+# yet reaped). Wait a little for one that is ending; never end it.
+for _ in $(seq 100); do
+  other=$(pgrep -u "$(id -u)" -x orca | head -n 1)
+  [ -z "$other" ] && break
+  sleep 0.1
+done
+if [ -n "$other" ]; then
+  echo "screenreader: another Orca runs for this user (pid $other), and Orca runs once per user: close it, or run the test as another user"
+  exit 1
+fi
+
 # Orca writes its debug log through a buffer of 8 KiB unless the file is a
 # terminal, where it writes each line: so it writes to the terminal that
 # script(1) gives it, and script copies each line into the log at once.
@@ -123,8 +147,9 @@ done
 if ! grep -q "ORCA: Starting registry" "$work/orca.log" 2>/dev/null; then
   echo "screenreader: Orca did not start"; tail -n 20 "$work/orca.log"; exit 1
 fi
-echo "screenreader: $(orca --version) on Xvfb $DISPLAY"
+echo "screenreader: $(orca --version) on Xvfb $DISPLAY, ready after $(elapsed) s"
 
 "$walk" "$kestrune" "$work/orca.log" </dev/null 2>&1 | tee "$work/walk.log"
 status=${PIPESTATUS[0]}
+echo "screenreader: walk done after $(elapsed) s"
 exit "$status"

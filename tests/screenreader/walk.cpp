@@ -241,9 +241,11 @@ private:
     QMap<int, int> focus;
 };
 
+QElapsedTimer since;
+
 void section(Walk &walk, const QString &title)
 {
-    out << "== " << title << Qt::endl;
+    out << "== " << title << QStringLiteral(" (%1 s)").arg(since.elapsed() / 1000.0, 0, 'f', 1) << Qt::endl;
     for (QString t : walk.takeTranscript())
         out << "  " << t.replace(u'\n', QLatin1StringView("\n    ")) << Qt::endl;
 }
@@ -265,6 +267,7 @@ int main(int argc, char *argv[])
                                 : 10;
     Walk walk(QString::fromLocal8Bit(argv[2]), waitSeconds, qEnvironmentVariableIntValue("KESTRUNE_SCREENREADER_KEEP_GOING") == 1);
 
+    since.start();
     QProcess kestrune;
     kestrune.setProcessChannelMode(QProcess::ForwardedChannels);
     kestrune.start(QString::fromLocal8Bit(argv[1]), {});
