@@ -114,14 +114,14 @@ public:
     int failures = 0;
     bool stopped = false;
 
-    // Presses the key (xdotool's name, or none), then waits until every
-    // utterance expected has been heard, in order, among what Orca says.
+    // Presses the key (xdotool's name, or none: then what the last key made
+    // Orca say goes on), then waits until every utterance expected has been
+    // heard, in order, among what Orca says.
     void expect(const QString &key, const QString &window, const QString &control, const QStringList &said)
     {
         if (stopped)
             return;
-        ear.heard();
-        const qsizetype from = ear.heard().size();
+        const qsizetype from = key.isEmpty() ? consumed : ear.heard().size();
         if (!key.isEmpty() && QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), key}) != 0) {
             fail(window, control, QStringLiteral("xdotool key %1 failed").arg(key));
             return;
@@ -129,23 +129,27 @@ public:
         QElapsedTimer clock;
         clock.start();
         QStringList heard;
-        qsizetype found = 0;
+        qsizetype found = 0, end = 0;
         for (;;) {
             heard = ear.heard().mid(from);
             found = 0;
-            for (const QString &h : heard)
-                if (found < said.size() && h == said[found])
-                    ++found;
+            for (qsizetype i = 0; i < heard.size() && found < said.size(); ++i)
+                if (heard[i] == said[found])
+                    ++found, end = i + 1;
             if (found == said.size() || clock.elapsed() > wait)
                 break;
             QThread::msleep(15);
         }
-        transcript << heard;
-        if (found == said.size())
+        if (found == said.size()) {
+            transcript << heard.first(end);
+            consumed = from + end;
             return;
+        }
+        transcript << heard;
+        consumed = from + heard.size();
         fail(window, control,
              QStringLiteral("after %1: heard %2; expected %3")
-                 .arg(key.isEmpty() ? QStringLiteral("start-up") : QStringLiteral("key ") + key, quoted(heard), quoted(said)));
+                 .arg(key.isEmpty() ? QStringLiteral("the window") : QStringLiteral("key ") + key, quoted(heard), quoted(said)));
     }
 
     // What was heard since the last call, for the transcript.
@@ -169,6 +173,7 @@ private:
     int wait;
     bool keepGoing;
     QStringList transcript;
+    qsizetype consumed = 0;
 };
 
 // Where the focus is in each window: an index into its Tab order, which the
@@ -186,15 +191,12 @@ public:
     void opened(WindowId id, const QString &key)
     {
         current = id;
+        walk.expect(key, windowName(id), QStringLiteral("(window)"), expected::spokenWindow(id));
         const QList<Spoken> order = expected::spokenTabOrder(id);
-        const int at = focus.value(int(id), 0);
-        QStringList said = expected::spokenWindow(id);
-        QString control = QStringLiteral("(window)");
         if (!order.isEmpty()) {
-            said += order[at].said;
-            control = order[at].control;
+            const int at = focus.value(int(id), 0);
+            walk.expect({}, windowName(id), order[at].control, order[at].said);
         }
-        walk.expect(key, windowName(id), control, said);
     }
 
     // Tab (or Shift+Tab) to the named control, the shorter way round,
