@@ -35,9 +35,10 @@ double contrast(const QColor &a, const QColor &b)
 // darker: about 2:1 against a light window and hardly different from a dark
 // one, where a low-vision user needs 3:1 to tell a control's edge. This
 // style follows whatever palette the desktop gives and draws those edges
-// again in the colour between the window's and its text's that first
-// stands 3:1 from the window (the text itself if none does), in Fusion's
-// own shape. A focused field keeps Fusion's highlight.
+// again in Fusion's own shape, in the colour between the window's and its
+// text's that first stands 3:1 from the window; a focused field or button
+// keeps the highlight colour, moved towards the text's until it stands 3:1
+// from the window too.
 class EdgeStyle : public QProxyStyle
 {
 public:
@@ -47,22 +48,23 @@ public:
                        const QWidget *widget) const override
     {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
-        const bool field = element == PE_FrameLineEdit && !(option->state & State_HasFocus);
         const bool box = element == PE_Frame && qobject_cast<const QAbstractScrollArea *>(widget);
-        if (field || box || element == PE_PanelButtonCommand)
+        if (element == PE_FrameLineEdit || element == PE_PanelButtonCommand || box)
             drawEdge(option, painter);
     }
 
 private:
-    static QColor edgeColour(const QPalette &palette)
+    // From the colour towards the window's text, the first that stands out
+    // from the window; the text itself if none does.
+    static QColor standingOut(const QColor &from, const QPalette &palette)
     {
         const QColor window = palette.color(QPalette::Window);
         const QColor text = palette.color(QPalette::WindowText);
-        for (int step = 1; step <= 20; ++step) {
-            const double t = step / 20.0;
-            const QColor mixed = QColor::fromRgbF(float(window.redF() + (text.redF() - window.redF()) * t),
-                                                  float(window.greenF() + (text.greenF() - window.greenF()) * t),
-                                                  float(window.blueF() + (text.blueF() - window.blueF()) * t));
+        for (int step = 0; step <= 20; ++step) {
+            const float t = float(step) / 20;
+            const QColor mixed = QColor::fromRgbF(from.redF() + (text.redF() - from.redF()) * t,
+                                                  from.greenF() + (text.greenF() - from.greenF()) * t,
+                                                  from.blueF() + (text.blueF() - from.blueF()) * t);
             if (contrast(mixed, window) >= 3.2)
                 return mixed;
         }
@@ -71,9 +73,11 @@ private:
 
     static void drawEdge(const QStyleOption *option, QPainter *painter)
     {
+        const QPalette &palette = option->palette;
+        const bool focused = option->state & State_HasFocus;
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, true);
-        painter->setPen(edgeColour(option->palette));
+        painter->setPen(standingOut(palette.color(focused ? QPalette::Highlight : QPalette::Window), palette));
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
         painter->restore();

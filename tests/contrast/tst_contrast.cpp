@@ -131,9 +131,7 @@ private slots:
             field->setText(QStringLiteral("Wy 0x13d3"));
         for (auto *box : window->findChildren<QPlainTextEdit *>())
             box->setPlainText(QStringLiteral("[ITEMDEF Wy]"));
-        // No control keeps the focus, whose highlight stands in for the edge.
-        if (QWidget *focused = window->focusWidget())
-            focused->clearFocus();
+        // The focused control's edge is the highlight's: it counts too.
         QApplication::processEvents();
         const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
 
