@@ -43,7 +43,13 @@ build: configure
 run: build
 	./$(BUILD)/kestrune
 
+# What the screen-reader test (Orca reading the program on a private X
+# server and buses) and the contrast test (Qt's GTK theme) need.
+SCREENREADER_PACKAGES := orca speech-dispatcher at-spi2-core dbus-daemon dbus-session-bus-common \
+                         xvfb openbox xdotool procps bsdutils qt6-gtk-platformtheme
+
 test: build
+	@$(MAKE) --no-print-directory deps PACKAGES="$(SCREENREADER_PACKAGES)"
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-x11
 	@$(MAKE) --no-print-directory test-wayland

@@ -1,5 +1,6 @@
 #include "shell/registry.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
 
@@ -111,11 +112,34 @@ ManagedWindow *WindowRegistry::window(WindowId id) const
     return windows[std::size_t(id)];
 }
 
+namespace {
+
+// What a screen reader is told each window is: a plain QWidget reports
+// itself as a "filler", like any panel inside a window. A dialog (the About
+// window) is a dialog, every other window a window, which AT-SPI calls a
+// frame. Everything else a screen reader reads (name, description, the
+// controls inside) stays as Qt's own interface for a widget gives it.
+QAccessibleInterface *windowInterface(const QString &, QObject *object)
+{
+    auto *window = qobject_cast<ManagedWindow *>(object);
+    if (!window)
+        return nullptr;
+    const bool dialog = window->windowType() == Qt::Dialog;
+    return new QAccessibleWidget(window, dialog ? QAccessible::Dialog : QAccessible::Window);
+}
+
+} // namespace
+
 ManagedWindow::ManagedWindow(WindowId id, WindowRegistry &owner, Qt::WindowFlags flags)
     : QWidget(nullptr, flags)
     , windowId(id)
     , windowRegistry(owner)
 {
+    static const bool rolesKnown = [] {
+        QAccessible::installFactory(windowInterface);
+        return true;
+    }();
+    Q_UNUSED(rolesKnown);
     const WindowIdentity &self = identity(id);
     setObjectName(qstr(self.name));
     setWindowTitle(qstr(self.caption));

@@ -1,5 +1,8 @@
 #include "windows/aboutwindow.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -161,6 +164,18 @@ AboutWindow::AboutWindow(WindowRegistry &owner)
     shrinkToFit(platformLabel, platformLabel->geometry().right() - picture->geometry().right());
     sizeToText(platformLabel);
     sizeToText(versionLabel);
+
+    // A screen reader reads the window's lines as its description, spoken
+    // after the title as the window opens: the labels' own texts, top to
+    // bottom. Only the picture takes the focus, and it has nothing to say.
+    QList<QLabel *> lines = frame->findChildren<QLabel *>();
+    std::sort(lines.begin(), lines.end(), [](const QLabel *a, const QLabel *b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    QStringList read;
+    for (const QLabel *line : lines)
+        read << line->text();
+    setAccessibleDescription(read.join(QLatin1Char('\n')));
 
     picture->setFocus();
     for (QWidget *control : findChildren<QWidget *>())

@@ -172,11 +172,162 @@ QString windowCaption(WindowId id)
     return layout ? layout->title : QString();
 }
 
+const QStringList aboutReadingOrder{
+    "lblProductName", "lblPlatform", "lblVersion", "lblCopyright", "lblCompany", "Label2", "Label1", "Label4", "Label3",
+};
+
 const QString displayBoxName = QStringLiteral("Generated script");
 const QString howToBoxName = QStringLiteral("Keyword explanation");
 const QString advancedBoxName = QStringLiteral("Advanced script piece");
 const QString part1BoxName = QStringLiteral("Part 1 script");
 const QString part2BoxName = QStringLiteral("Part 2 script");
+
+namespace {
+
+// Orca ends what it says of a control or a window with a full stop, unless
+// the text ends in a mark of its own.
+QString sentence(const QString &text)
+{
+    return !text.isEmpty() && text.back().isLetterOrNumber() ? text + u'.' : text;
+}
+
+// A button is spoken by its caption, as the window's layout has it.
+Spoken button(WindowId id, const QString &name)
+{
+    QString caption;
+    if (const Layout *layout = layoutOf(id))
+        for (const Control &control : layout->controls)
+            if (control.name == name)
+                caption = control.text;
+    return {name, {caption + QStringLiteral(" push button.")}};
+}
+
+Spoken field(const QString &name, const QString &spokenName)
+{
+    return {name, {spokenName + QStringLiteral(" text.")}};
+}
+
+// A field with a label is spoken by its label's text; the second field of a
+// range or a pair, which has none, by its name: "HITPOINTS={ (2 of 2)".
+// Each key is the line's text before its first field, but where the
+// window's label reads otherwise.
+QList<Spoken> itemFields(WindowId id)
+{
+    const QMap<int, QString> captions = id == WindowId::Items ? QMap<int, QString>{{4, "RESOURCES="}} : QMap<int, QString>{};
+    QMap<int, Spoken> fields;
+    for (const QString &line : itemLines(id)) {
+        QList<int> numbers;
+        fillIn({line}, [&numbers](int n) {
+            numbers << n;
+            return QString();
+        });
+        const QString key = line.left(line.indexOf(u'<'));
+        for (qsizetype i = 0; i < numbers.size(); ++i) {
+            const int n = numbers[i];
+            const QString stem = captions.value(n, key);
+            const QString name = i == 0 ? stem : QStringLiteral("%1 (%2 of %3)").arg(stem).arg(i + 1).arg(numbers.size());
+            fields.insert(n, field(QStringLiteral("Text%1").arg(n), name));
+        }
+    }
+    return fields.values();
+}
+
+// An Advanced block's fields: its heading labels the first, the others are
+// called by heading and line.
+QList<Spoken> triggerFields(int first, const QString &heading, int lines)
+{
+    QList<Spoken> fields;
+    for (int line = 1; line <= lines; ++line)
+        fields << field(QStringLiteral("Text%1").arg(first + line - 1),
+                        line == 1 ? heading : QStringLiteral("%1 line %2").arg(heading).arg(line));
+    return fields;
+}
+
+// The buttons Command<first> to Command<last>, in that order.
+QList<Spoken> buttons(WindowId id, int first, int last)
+{
+    QList<Spoken> all;
+    for (int n = first; n <= last; ++n)
+        all << button(id, QStringLiteral("Command%1").arg(n));
+    return all;
+}
+
+} // namespace
+
+QStringList spokenWindow(WindowId id)
+{
+    const QString title = windowCaption(id);
+    switch (id) {
+    case WindowId::Help:
+        return {title + QStringLiteral(" frame."), sentence(helpNote)};
+    case WindowId::About: {
+        // A dialog's role, then its labels of three words or more, then
+        // every line as the window reads it out.
+        QStringList lines;
+        for (const QString &label : aboutReadingOrder)
+            lines << aboutLabels.value(label);
+        return {sentence(QStringLiteral("%1 dialog %2 %3").arg(title, aboutLabels.value("lblCopyright"), aboutLabels.value("Label3"))),
+                sentence(lines.join(u'\n'))};
+    }
+    default:
+        return {title + QStringLiteral(" frame.")};
+    }
+}
+
+QList<Spoken> spokenTabOrder(WindowId id)
+{
+    switch (id) {
+    case WindowId::MainMenu:
+        return buttons(id, 1, 9);
+    case WindowId::Armour:
+    case WindowId::Potions:
+    case WindowId::Items:
+        return itemFields(id) + buttons(id, 1, 3);
+    case WindowId::Weapons:
+        // The Weapons window opens on its Make Script button.
+        return buttons(id, 1, 3) + itemFields(id);
+    case WindowId::Advanced:
+        return triggerFields(1, "ON=@EQUIP", 3) + triggerFields(4, "ON=@UNEQUIP", 3) + buttons(id, 1, 1)
+               + triggerFields(7, "ON=@DCLICK", 4) + buttons(id, 2, 2) + triggerFields(11, "ON=@CLICK", 3)
+               + buttons(id, 3, 3) + triggerFields(14, "ON=@TIMER", 3) + triggerFields(17, "ON=@DAMAGE", 4)
+               + buttons(id, 4, 5) + QList<Spoken>{field("Text21", advancedBoxName)}
+               + buttons(id, 6, 8);
+    case WindowId::HowTo:
+        return buttons(id, 1, 15);
+    case WindowId::Animals: {
+        // Labelled fields by their labels (the restock items' three
+        // "ITEM=" labels among them), the others by their names; the skill
+        // fields by name, whatever else Orca says of the text they hold.
+        QList<Spoken> fields;
+        const QStringList labelled{"[CHARDEF  ", "DEFNAME=", "NAME=", "ID=", "SOUND=", "ICON=", "DAMAGE=", "ARMOR=",
+                                   "RESOURCES=", "CAN=", "CAN= (2 of 2)", "FOODTYPE=", "SHELTER=", "DESIRES=",
+                                   "AVERSIONS=", "COLOR=", "STR={", "STR={ (2 of 2)", "DEX={", "DEX={ (2 of 2)",
+                                   "INT={", "INT={ (2 of 2)", "First skill (3 of 3)", "Second skill (1 of 3)",
+                                   "First skill (1 of 3)", "First skill (2 of 3)", "Second skill (2 of 3)",
+                                   "Second skill (3 of 3)", "NPC=", "FAME={", "FAME={ (2 of 2)", "KARMA={",
+                                   "KARMA={ (2 of 2)", "ITEM=", "ITEM=", "ITEM=", "CATEGORY=", "SUBSECTION=",
+                                   "DESCRIPTION="};
+        for (qsizetype i = 0; i < labelled.size(); ++i)
+            fields << field(QStringLiteral("Text%1").arg(i + 1), labelled[i]);
+        return fields + QList<Spoken>{button(id, "Command1"), button(id, "Command3"),
+                                      button(id, "Command4"), button(id, "Command2"),
+                                      field("Text40", part1BoxName), field("Text41", part2BoxName)};
+    }
+    case WindowId::Display: {
+        // The box holds what an Armour window with every field empty made;
+        // its first line is read after its name.
+        const QString first = fillIn(armourLines, [](int) { return QString(); }).split(QStringLiteral("\r\n")).first();
+        return buttons(id, 1, 3)
+               + QList<Spoken>{{"Text1", {displayBoxName + QStringLiteral(" text."), first}}};
+    }
+    case WindowId::About:
+        // The picture takes the focus; it has no name.
+        return {{"Picture1", {QStringLiteral("frame.")}}};
+    case WindowId::Help:
+        return {};
+    }
+    return {};
+}
 
 const QString applicationId = QStringLiteral("example.kestrune.Kestrune");
 

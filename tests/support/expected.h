@@ -60,12 +60,27 @@ extern const QString howToNote;
 // The About window's labels, object name to text, every one of them.
 extern const QMap<QString, QString> aboutLabels;
 
+// The About window's labels in reading order, top to bottom.
+extern const QStringList aboutReadingOrder;
+
 // What a screen reader calls each window's script box.
 extern const QString displayBoxName;
 extern const QString howToBoxName;
 extern const QString advancedBoxName;
 extern const QString part1BoxName;
 extern const QString part2BoxName;
+
+// What Orca, the screen reader, says: each utterance as its debug log writes
+// it. A window as it opens: its title and role, and what the window reads
+// out as it opens (Help's note, About's lines). Then, as the focus reaches
+// each control, what is said of it: from the control that has the focus when
+// the window opens, every control Tab reaches, round to that one again.
+QStringList spokenWindow(WindowId id);
+struct Spoken {
+    QString control;
+    QStringList said;
+};
+QList<Spoken> spokenTabOrder(WindowId id);
 
 // The application id: the desktop pairs the program's windows with its
 // desktop entry and icon by this name.

@@ -1,0 +1,190 @@
+// Contrast on whatever palette the desktop hands Qt: every field's, box's
+// and button's edge at least 3:1 against the window around it, every text
+// at least 4.5:1 against its background (WCAG 2.1, non-text contrast and
+// contrast minimum), read from the pixels of every window as it draws
+// itself. run.sh runs it under Xvfb with Qt's GTK platform theme on GTK's
+// light, dark and high-contrast themes; KESTRUNE_CONTRAST_EXPECT (light or
+// dark) says which kind of window the theme must give, so that a theme that
+// did not load fails rather than passing on Qt's own palette.
+// KESTRUNE_CONTRAST_PALETTE (high-contrast, high-contrast-inverse) hands
+// the program a high-contrast palette instead. KESTRUNE_CONTRAST_SHOTS=DIR
+// writes each window's picture there.
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+
+#include "support/harness.h"
+
+using namespace kestrune;
+using namespace kestrune::test;
+
+namespace {
+
+double luminance(QRgb c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour most pixels of the rectangle have: a control's background.
+QRgb background(const QImage &image, const QRect &r)
+{
+    QHash<QRgb, int> count;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ++count[image.pixel(x, y)];
+    QRgb most = 0;
+    int best = -1;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        if (it.value() > best)
+            best = it.value(), most = it.key();
+    return most;
+}
+
+// The text's colour: of the pixels in the rectangle, the one that stands
+// out most from the background (the middle of a stroke, not its smoothed
+// edge).
+double textContrast(const QImage &image, const QRect &r)
+{
+    const QRgb back = background(image, r);
+    double most = 1;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            most = std::max(most, contrast(image.pixel(x, y), back));
+    return most;
+}
+
+// The edge: the outermost ring of the control at the middle of each side,
+// against the pixel just outside it where that is the window (not another
+// control); the weakest side counts.
+double edgeContrast(const QImage &image, const QRect &r, const QList<QRect> &others)
+{
+    const QPoint c = r.center();
+    const QList<std::pair<QPoint, QPoint>> sides{
+        {{c.x(), r.top()}, {c.x(), r.top() - 1}},
+        {{c.x(), r.bottom()}, {c.x(), r.bottom() + 1}},
+        {{r.left(), c.y()}, {r.left() - 1, c.y()}},
+        {{r.right(), c.y()}, {r.right() + 1, c.y()}},
+    };
+    double weakest = 0; // none measured
+    for (const auto &[edge, outside] : sides)
+        if (image.rect().contains(outside)
+            && std::none_of(others.begin(), others.end(), [&](const QRect &o) { return o != r && o.contains(outside); }))
+        {
+            const double c = contrast(image.pixel(edge), image.pixel(outside));
+            weakest = weakest == 0 ? c : std::min(weakest, c);
+        }
+    return weakest;
+}
+
+// A high-contrast palette as a desktop hands it over: black on white, or
+// (inverse) white on black, the selection in a strong colour of its own.
+QPalette highContrast(bool inverse)
+{
+    const QColor back = inverse ? Qt::black : Qt::white;
+    const QColor fore = inverse ? Qt::white : Qt::black;
+    QPalette p(fore, back, back, fore, fore, fore, fore, back, back);
+    p.setColor(QPalette::Highlight, inverse ? QColor(0xff, 0xd7, 0x00) : QColor(0x00, 0x33, 0x99));
+    p.setColor(QPalette::HighlightedText, inverse ? Qt::black : Qt::white);
+    return p;
+}
+
+} // namespace
+
+class Contrast : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyWindow_data()
+    {
+        QTest::addColumn<WindowId>("id");
+        for (const WindowIdentity &w : windowTable)
+            QTest::newRow(w.name.data()) << w.id;
+    }
+    void everyWindow()
+    {
+        QFETCH(WindowId, id);
+        Harness app;
+        if (const QByteArray which = qgetenv("KESTRUNE_CONTRAST_PALETTE"); !which.isEmpty())
+            QApplication::setPalette(highContrast(which == "high-contrast-inverse"));
+        QWidget *window = app.open(id);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // Text in every field and box, as a user leaves it.
+        for (auto *field : window->findChildren<QLineEdit *>())
+            field->setText(QStringLiteral("Wy 0x13d3"));
+        for (auto *box : window->findChildren<QPlainTextEdit *>())
+            box->setPlainText(QStringLiteral("[ITEMDEF Wy]"));
+        // The focused control's edge is the highlight's: it counts too.
+        QApplication::processEvents();
+        const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+        const QRgb windowColour = window->palette().color(QPalette::Window).rgb();
+        const QByteArray expect = qgetenv("KESTRUNE_CONTRAST_EXPECT");
+        if (!expect.isEmpty())
+            QCOMPARE(qGray(windowColour) < 128 ? "dark" : "light", expect);
+        if (const QByteArray shots = qgetenv("KESTRUNE_CONTRAST_SHOTS"); !shots.isEmpty())
+            image.save(QDir(QString::fromLocal8Bit(shots)).filePath(windowName(id) + QStringLiteral(".png")));
+
+        double edges = 0, texts = 21;
+        QStringList faults;
+        const auto rectOf = [window](const QWidget *w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
+        QList<QRect> controls;
+        for (const QWidget *w : window->findChildren<QWidget *>())
+            if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QPushButton *>(w))
+                controls << rectOf(w);
+        const auto edge = [&](const QWidget *w) {
+            const double c = edgeContrast(image, rectOf(w), controls);
+            if (c == 0)
+                return; // no side of it has the window beside it
+            edges = edges == 0 ? c : std::min(edges, c);
+            if (c < 3.0)
+                faults << QStringLiteral("%1 edge %2:1").arg(w->objectName()).arg(c, 0, 'f', 2);
+        };
+        const auto text = [&](const QWidget *w, const QRect &r) {
+            const double c = textContrast(image, r);
+            texts = std::min(texts, c);
+            if (c < 4.5)
+                faults << QStringLiteral("%1 text %2:1").arg(w->objectName()).arg(c, 0, 'f', 2);
+        };
+        for (const QLineEdit *field : window->findChildren<QLineEdit *>()) {
+            edge(field);
+            text(field, rectOf(field).adjusted(3, 3, -3, -3));
+        }
+        for (const QPlainTextEdit *box : window->findChildren<QPlainTextEdit *>()) {
+            edge(box);
+            text(box, QRect(box->viewport()->mapTo(window, QPoint(0, 0)), box->viewport()->size()).adjusted(1, 1, -1, -1));
+        }
+        for (const QPushButton *button : window->findChildren<QPushButton *>()) {
+            edge(button);
+            text(button, rectOf(button).adjusted(3, 3, -3, -3));
+        }
+        for (const QLabel *label : window->findChildren<QLabel *>())
+            if (!label->text().trimmed().isEmpty())
+                text(label, rectOf(label) & window->rect());
+        qInfo("%s: window #%06x, weakest edge %s, weakest text %.2f:1", qPrintable(windowName(id)),
+              unsigned(windowColour & 0xffffff),
+              edges == 0 ? "(no control with the window beside it)" : qPrintable(QStringLiteral("%1:1").arg(edges, 0, 'f', 2)),
+              texts);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
+    }
+};
+
+QTEST_MAIN(Contrast)
+#include "tst_contrast.moc"

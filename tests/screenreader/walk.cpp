@@ -1,0 +1,356 @@
+// screenreader_walk: walks the real program by keyboard alone while Orca
+// reads it, and holds what Orca says against what the tests expect
+// (support/expected.cpp: spokenWindow, spokenTabOrder). run.sh starts the X
+// server, the window manager, the buses and Orca; this program starts
+// Kestrune, presses keys with xdotool, and after each key waits for what
+// Orca should say to appear in its debug log, in order, for a bounded time.
+//
+//   screenreader_walk KESTRUNE ORCA_DEBUG_LOG
+//
+// The menu's buttons, then each window in turn from the menu: every control
+// by Tab, round to the first again, then back to the menu; Armour's Make
+// Script through to the display window; How To from the Advanced window;
+// About closed by a key, Help by the window manager's close key; Exit last.
+// A missing or wrong utterance fails by window and control, with what was
+// heard and what was expected. Exit status 0 when all was heard.
+//
+// KESTRUNE_SCREENREADER_KEEP_GOING=1 goes on past a failure (to record what
+// another build says); KESTRUNE_SCREENREADER_WAIT the seconds each key may
+// take to be spoken (default 10).
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTextStream>
+#include <QThread>
+
+#include <cstdio>
+#include <optional>
+
+#include "base/strings.h"
+#include "shell/registry.h"
+#include "support/expected.h"
+
+using namespace kestrune;
+using expected::Spoken;
+
+namespace {
+
+QTextStream out(stdout);
+
+// What Orca has said, from its debug log, key echo left out. Each
+// utterance is a "SPEECH OUTPUT: '...'" record, which runs on over
+// indented lines while the text holds line breaks; a key Orca echoes ends
+// in "' {" and a spoken text in "'{".
+class Ear
+{
+public:
+    explicit Ear(const QString &path) : log(path) {}
+
+    // Reads what the log has gained; the utterances heard so far.
+    const QStringList &heard()
+    {
+        if (!log.isOpen() && !log.open(QIODevice::ReadOnly))
+            return said;
+        pending += log.readAll();
+        qsizetype end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            QByteArray line = pending.left(end);
+            if (line.endsWith('\r'))
+                line.chop(1);
+            take(QString::fromUtf8(line));
+            pending.remove(0, end + 1);
+        }
+        return said;
+    }
+
+private:
+    static constexpr QLatin1StringView marker{"SPEECH OUTPUT: '"};
+    static constexpr int indent = 18; // of a record's further lines
+
+    void take(const QString &line)
+    {
+        if (!open) {
+            const qsizetype at = line.indexOf(marker);
+            if (at < 0)
+                return;
+            record = line.mid(at + marker.size());
+            open = true;
+        } else {
+            record += u'\n' + (line.startsWith(QString(indent, u' ')) ? line.mid(indent) : line);
+        }
+        const qsizetype close = record.lastIndexOf(QLatin1StringView("'{'"));
+        const qsizetype echo = record.lastIndexOf(QLatin1StringView("' {'"));
+        if (close >= 0 && record.endsWith(u'}'))
+            said << record.left(close);
+        if ((close >= 0 || echo >= 0) && record.endsWith(u'}'))
+            open = false;
+    }
+
+    QFile log;
+    QByteArray pending;
+    QString record;
+    bool open = false;
+    QStringList said;
+};
+
+QString quoted(const QStringList &texts)
+{
+    QStringList q;
+    for (QString t : texts)
+        q << u'"' + t.replace(u'\n', QLatin1StringView("\\n")) + u'"';
+    return q.isEmpty() ? QStringLiteral("nothing") : q.join(QLatin1StringView(", "));
+}
+
+class Walk
+{
+public:
+    Walk(const QString &log, int waitSeconds, bool keepGoing)
+        : ear(log), wait(waitSeconds * 1000), keepGoing(keepGoing)
+    {
+    }
+
+    int failures = 0;
+    bool stopped = false;
+
+    // Presses the key (xdotool's name, or none: then what the last key made
+    // Orca say goes on), then waits until every utterance expected has been
+    // heard, in order, among what Orca says.
+    void expect(const QString &key, const QString &window, const QString &control, const QStringList &said)
+    {
+        if (stopped)
+            return;
+        const qsizetype from = key.isEmpty() ? consumed : ear.heard().size();
+        if (!key.isEmpty() && QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), key}) != 0) {
+            fail(window, control, QStringLiteral("xdotool key %1 failed").arg(key));
+            return;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        QStringList heard;
+        qsizetype found = 0, end = 0;
+        for (;;) {
+            heard = ear.heard().mid(from);
+            found = 0;
+            for (qsizetype i = 0; i < heard.size() && found < said.size(); ++i)
+                if (heard[i] == said[found])
+                    ++found, end = i + 1;
+            if (found == said.size() || clock.elapsed() > wait)
+                break;
+            QThread::msleep(15);
+        }
+        if (found == said.size()) {
+            transcript << heard.first(end);
+            consumed = from + end;
+            return;
+        }
+        transcript << heard;
+        consumed = from + heard.size();
+        fail(window, control,
+             QStringLiteral("after %1: heard %2; expected %3")
+                 .arg(key.isEmpty() ? QStringLiteral("the window") : QStringLiteral("key ") + key, quoted(heard), quoted(said)));
+    }
+
+    // What was heard since the last call, for the transcript.
+    QStringList takeTranscript()
+    {
+        QStringList t;
+        t.swap(transcript);
+        return t;
+    }
+
+private:
+    void fail(const QString &window, const QString &control, const QString &why)
+    {
+        ++failures;
+        out << "FAIL " << window << ' ' << control << ": " << why << Qt::endl;
+        if (!keepGoing)
+            stopped = true;
+    }
+
+    Ear ear;
+    int wait;
+    bool keepGoing;
+    QStringList transcript;
+    qsizetype consumed = 0;
+};
+
+// Where the focus is in each window: an index into its Tab order, which the
+// window keeps while it is hidden and forgets when it is discarded.
+class Keyboard
+{
+public:
+    explicit Keyboard(Walk &walk) : walk(walk) {}
+
+    // The program starts: the main menu opens.
+    void start() { opened(WindowId::MainMenu, {}); }
+
+    // Presses the key that opens (or shows again) the window and hears the
+    // window, then the control that has the focus.
+    void opened(WindowId id, const QString &key)
+    {
+        current = id;
+        walk.expect(key, windowName(id), QStringLiteral("(window)"), expected::spokenWindow(id));
+        const QList<Spoken> order = expected::spokenTabOrder(id);
+        if (!order.isEmpty()) {
+            const int at = focus.value(int(id), 0);
+            walk.expect({}, windowName(id), order[at].control, order[at].said);
+        }
+    }
+
+    // Tab (or Shift+Tab) to the named control, the shorter way round,
+    // hearing each control on the way.
+    void to(const QString &control)
+    {
+        const QList<Spoken> order = expected::spokenTabOrder(current);
+        const int n = int(order.size());
+        int target = -1;
+        for (int i = 0; i < n; ++i)
+            if (order[i].control == control)
+                target = i;
+        if (target < 0) {
+            walk.expect({}, windowName(current), control, {QStringLiteral("(no such control in the expected Tab order)")});
+            return;
+        }
+        int &at = focus[int(current)];
+        const int ahead = (target - at + n) % n;
+        const bool back = ahead > n - ahead;
+        for (int steps = back ? n - ahead : ahead; steps > 0; --steps) {
+            at = (at + (back ? n - 1 : 1)) % n;
+            walk.expect(back ? QStringLiteral("shift+Tab") : QStringLiteral("Tab"), windowName(current), order[at].control, order[at].said);
+        }
+    }
+
+    // Tab through every control, round to the one that had the focus.
+    void round()
+    {
+        const QList<Spoken> order = expected::spokenTabOrder(current);
+        int &at = focus[int(current)];
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            at = (at + 1) % int(order.size());
+            walk.expect(QStringLiteral("Tab"), windowName(current), order[at].control, order[at].said);
+        }
+    }
+
+    // The window is discarded: it opens afresh next time.
+    void discarded(WindowId id) { focus.remove(int(id)); }
+
+    WindowId current = WindowId::MainMenu;
+
+private:
+    Walk &walk;
+    QMap<int, int> focus;
+};
+
+QElapsedTimer since;
+
+void section(Walk &walk, const QString &title)
+{
+    out << "== " << title << QStringLiteral(" (%1 s)").arg(since.elapsed() / 1000.0, 0, 'f', 1) << Qt::endl;
+    for (QString t : walk.takeTranscript())
+        out << "  " << t.replace(u'\n', QLatin1StringView("\n    ")) << Qt::endl;
+}
+
+// Presses the focused button with Space.
+const QString press = QStringLiteral("space");
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: screenreader_walk KESTRUNE ORCA_DEBUG_LOG\n");
+        return 2;
+    }
+    const int waitSeconds = qEnvironmentVariableIsSet("KESTRUNE_SCREENREADER_WAIT")
+                                ? qEnvironmentVariableIntValue("KESTRUNE_SCREENREADER_WAIT")
+                                : 10;
+    Walk walk(QString::fromLocal8Bit(argv[2]), waitSeconds, qEnvironmentVariableIntValue("KESTRUNE_SCREENREADER_KEEP_GOING") == 1);
+
+    since.start();
+    QProcess kestrune;
+    kestrune.setProcessChannelMode(QProcess::ForwardedChannels);
+    kestrune.start(QString::fromLocal8Bit(argv[1]), {});
+    if (!kestrune.waitForStarted()) {
+        out << "FAIL: " << argv[1] << " did not start" << Qt::endl;
+        return 1;
+    }
+
+    Keyboard keys(walk);
+    keys.start();
+    keys.round();
+    section(walk, QStringLiteral("Form1, the main menu"));
+
+    // Armour, Make Script, the display window, back to the menu.
+    keys.opened(WindowId::Armour, press);
+    keys.round();
+    keys.to(QStringLiteral("Command1"));
+    keys.opened(WindowId::Display, press);
+    keys.round();
+    section(walk, QStringLiteral("Form2, Armour, and Make Script"));
+    keys.opened(WindowId::MainMenu, press); // Make Another Script
+    section(walk, QStringLiteral("Form10, Display, and Make Another Script"));
+
+    // The other item windows and Humans & Animals: in, round, out by Cancel.
+    const QList<std::pair<QString, WindowId>> others{
+        {"Command2", WindowId::Weapons},
+        {"Command3", WindowId::Potions},
+        {"Command4", WindowId::Items},
+        {"Command6", WindowId::Animals},
+    };
+    for (const auto &[button, id] : others) {
+        keys.to(button);
+        keys.opened(id, press);
+        keys.round();
+        keys.to(QStringLiteral("Command2")); // Cancel
+        keys.opened(WindowId::MainMenu, press);
+        section(walk, windowName(id) + u' ' + qstr(identity(id).caption));
+    }
+
+    // Advanced, and How To beside it, closed by the window manager.
+    keys.to(QStringLiteral("Command5"));
+    keys.opened(WindowId::Advanced, press);
+    keys.round();
+    keys.to(QStringLiteral("Command6"));
+    section(walk, QStringLiteral("Form7, Advanced"));
+    keys.opened(WindowId::HowTo, press);
+    keys.round();
+    keys.discarded(WindowId::HowTo);
+    keys.opened(WindowId::Advanced, QStringLiteral("alt+F4"));
+    section(walk, QStringLiteral("Form8, How To"));
+    keys.to(QStringLiteral("Command8")); // Cancel
+    keys.opened(WindowId::MainMenu, press);
+    section(walk, QStringLiteral("Form7, Advanced, Cancel"));
+
+    // About, closed by a key that types a character; Help, by the window
+    // manager. Both open beside the menu, which comes back to the front.
+    keys.to(QStringLiteral("Command7"));
+    keys.opened(WindowId::About, press);
+    keys.discarded(WindowId::About);
+    keys.opened(WindowId::MainMenu, QStringLiteral("Escape"));
+    section(walk, QStringLiteral("frmSplash, About (Info)"));
+    keys.to(QStringLiteral("Command8"));
+    keys.opened(WindowId::Help, press);
+    keys.discarded(WindowId::Help);
+    keys.opened(WindowId::MainMenu, QStringLiteral("alt+F4"));
+    section(walk, QStringLiteral("Form5, Help"));
+
+    // Exit ends the program.
+    keys.to(QStringLiteral("Command9"));
+    section(walk, QStringLiteral("Form1, to Exit"));
+    if (!walk.stopped) {
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), press});
+        if (!kestrune.waitForFinished(10000)) {
+            out << "FAIL Form1 Command9: the program did not end on Exit" << Qt::endl;
+            ++walk.failures;
+        }
+    }
+    if (kestrune.state() != QProcess::NotRunning) {
+        kestrune.kill();
+        kestrune.waitForFinished(5000);
+    }
+    out << (walk.failures ? "screenreader: FAILED" : "screenreader: every utterance heard") << Qt::endl;
+    return walk.failures ? 1 : 0;
+}
