@@ -293,7 +293,7 @@ QList<Spoken> spokenTabOrder(WindowId id)
                + buttons(id, 4, 5) + QList<Spoken>{field("Text21", advancedBoxName)}
                + buttons(id, 6, 8);
     case WindowId::HowTo:
-        return buttons(id, 1, 15);
+        return buttons(id, 1, 15) + QList<Spoken>{field("Text1", howToBoxName)};
     case WindowId::Animals: {
         // Labelled fields by their labels (the restock items' three
         // "ITEM=" labels among them), the others by their names; the skill
