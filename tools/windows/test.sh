@@ -517,7 +517,7 @@ done
     fail "the upgrade was not stopped with Qt6Core.dll moved aside"
 aside=$(find "$dir/.kestrune-old" -type f | wc -l)
 kill -KILL "$setup_pid"
-wait "$setup_pid" || true
+{ wait "$setup_pid"; } 2>/dev/null || true
 "$wineserver" -k
 "$wineserver" -w
 # The killed installer's plug-in folder stays in Temp, as a killed program's
