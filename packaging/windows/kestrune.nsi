@@ -350,8 +350,13 @@ FunctionEnd
 ; next sign-in is the uninstaller calling it.
 !macro ROLL_BACK UN
 Function ${UN}RollBack
-  !insertmacro KESTRUNE_EACH_FILE TAKE_OUT
-  !insertmacro TAKE_OUT "Uninstall.exe"
+  ; Only once the move has begun (the old files' folder is there) is a file
+  ; missing from the new ones one that was moved in: before, it was never
+  ; unpacked, and the file in its place is the installed version's.
+  ${If} ${FileExists} "$INSTDIR\${OLD}\*.*"
+    !insertmacro KESTRUNE_EACH_FILE TAKE_OUT
+    !insertmacro TAKE_OUT "Uninstall.exe"
+  ${EndIf}
   !insertmacro KESTRUNE_EACH_FILE PUT_BACK
   !insertmacro KESTRUNE_EACH_FORMER_FILE PUT_BACK
   !insertmacro PUT_BACK "Uninstall.exe"

@@ -12,7 +12,7 @@ APT=(apt-get -o DPkg::Lock::Timeout=900)
 PACKAGES=(cmake make ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
           fonts-liberation2 mingw-w64 g++-mingw-w64-x86-64-posix
           binutils-mingw-w64-x86-64 wine wine64 zip unzip dpkg-dev
-          scons zlib1g-dev python3-pefile
+          scons zlib1g-dev python3-pefile strace
           xvfb openbox xdotool imagemagick)
 
 # A deb-src twin of every deb entry, so that apt can fetch source packages.

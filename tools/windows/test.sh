@@ -493,33 +493,41 @@ expect 0 "repair by the installer moved to $moved_base" "$wine" "$(winpath "$out
 installed_as "$default_dir" "$stage" "$version"
 
 # An upgrade cut off in the middle of its move (End task, a power cut): the
-# installer is stopped the moment Qt6Core.dll has gone aside into
-# .kestrune-old (it runs on in slices of a millisecond until then) and
-# killed, with the folder holding neither version whole; then the Wine
-# session ends. The next session, as a sign-in, runs the RunOnce entry: the
-# old version comes back whole, and nothing of the upgrade stays.
+# folder holds neither version whole. Under Wine the wineserver makes each
+# move for the installer; it runs under strace here, which holds the move of
+# Qt6Gui.dll aside for 3 s (the one after Qt6Core.dll's), and in that pause
+# the installer is killed. Then the Wine session ends; the next session, as
+# a sign-in, runs the RunOnce entry: the old version comes back whole, and
+# nothing of the upgrade stays.
 echo "== an upgrade cut off while it moves the files"
 plugin_dirs() { find "$WINEPREFIX"/drive_c/users/*/Temp -mindepth 1 -maxdepth 1 -name 'ns*.tmp' | LC_ALL=C sort; }
 plugin_dirs >"$out/plugin-dirs"
+"$wineserver" -w
+# (The server's socket is in a folder named by the prefix's device and inode,
+# under a temporary folder of its own.)
+server_socket() {
+    find /tmp -maxdepth 3 -type s -path "*/server-$(stat -L -c '%D' "$WINEPREFIX")-$(printf '%x' "$(stat -L -c '%i' "$WINEPREFIX")")/socket" \
+        -newer "$out/server-start" 2>/dev/null | grep -q .
+}
+touch "$out/server-start"
+strace -f --seccomp-bpf -qq -o /dev/null -e trace=rename -P "$dir/Qt6Gui.dll" \
+    -e inject=rename:delay_enter=3000000:when=1 "$wineserver" -f -p5 &
+server_pid=$!
+for _ in $(seq 100); do server_socket && break; sleep 0.1; done
+server_socket || fail "the wineserver under strace did not start"
 "$wine" "$(winpath "$next")" /S >>"$out/installer.log" 2>&1 &
 setup_pid=$!
-until [ -d "$dir/.kestrune-old" ]; do
-    kill -0 "$setup_pid" 2>/dev/null || fail "the upgrade ended before it moved a file"
+disown "$setup_pid" # (no "Killed" from the shell)
+until [ -e "$dir/.kestrune-old/Qt6Core.dll" ]; do
+    kill -0 "$setup_pid" 2>/dev/null || fail "the upgrade ended before it moved Qt6Core.dll aside"
+    sleep 0.05
 done
-kill -STOP "$setup_pid"
-for _ in $(seq 2000); do
-    [ ! -e "$dir/.kestrune-old/Qt6Core.dll" ] || break
-    kill -CONT "$setup_pid"
-    sleep 0.001
-    kill -STOP "$setup_pid"
-done
-[ -e "$dir/.kestrune-old/Qt6Core.dll" ] && [ ! -e "$dir/Qt6Core.dll" ] ||
-    fail "the upgrade was not stopped with Qt6Core.dll moved aside"
-aside=$(find "$dir/.kestrune-old" -type f | wc -l)
 kill -KILL "$setup_pid"
-{ wait "$setup_pid"; } 2>/dev/null || true
+[ ! -e "$dir/Qt6Core.dll" ] || fail "the upgrade was not stopped with Qt6Core.dll moved aside"
+aside=$(find "$dir/.kestrune-old" -type f | wc -l)
+timeout 20 tail --pid="$setup_pid" -f /dev/null || fail "the killed upgrade did not end"
 "$wineserver" -k
-"$wineserver" -w
+wait "$server_pid" || fail "the wineserver under strace ended with an error"
 # The killed installer's plug-in folder stays in Temp, as a killed program's
 # temporary files do; it goes here, so that the uninstall below is held to
 # what it leaves alone.
