@@ -258,8 +258,8 @@ FunctionEnd
 !macroend
 
 ; --- the Windows it runs on --------------------------------------------------
-; Qt 6.4 needs Windows 10 version 1809 (build 17763) or Windows 11 (10.0,
-; build 22000 on); its DLLs cannot even load on an older Windows. Anything
+; Qt for Windows needs Windows 10 version 1809 (build 17763) or Windows 11
+; (10.0, build 22000 on); its DLLs cannot even load on an older Windows. Anything
 ; older is refused here, first, before anything is written. (Builds only
 ; grow: every Windows before 10 version 1809 has a lower one.)
 !define MIN_WINDOWS_BUILD 17763

@@ -217,24 +217,8 @@ quiet_uninstall() {
     "$wine" "$exe" "${args[@]}"
 }
 # windows NAME VERSION BUILD [SERVICE_PACK]: the prefix says it is that
-# Windows, in the values Windows keeps, which every program reads at its
-# start. (Wine takes the version from CurrentVersion, which Windows 10 keeps
-# at 6.3 for old programs: it is written as Wine's own winecfg writes it.)
-windows() {
-    local major=${2%.*} minor=${2#*.}
-    {
-        printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion]\r\n'
-        printf '"%s"="%s"\r\n' ProductName "Microsoft $1" CurrentVersion "$2" CurrentBuild "$3" \
-            CurrentBuildNumber "$3" CSDVersion "${4:-}"
-        if [ "$major" -ge 10 ]; then
-            printf '"%s"=dword:%08x\r\n' CurrentMajorVersionNumber "$major" CurrentMinorVersionNumber "$minor"
-        else
-            printf '"%s"=-\r\n' CurrentMajorVersionNumber CurrentMinorVersionNumber
-        fi
-    } >"$out/windows.reg"
-    "$wine" regedit /S "$(winpath "$out/windows.reg")" || fail "could not set the prefix to $1 build $3"
-    "$wineserver" -w
-}
+# Windows (tools/windows/wine.sh).
+windows() { set_windows_version "$@" || fail "could not set the prefix to $1 build $3"; }
 # pe COMMAND ARGS: tools/windows/pe.py, under Debian's Python (python3-pefile).
 pe() { /usr/bin/python3 "$root/tools/windows/pe.py" "$@" || fail "$1 ${*:2}"; }
 # installed_as DIR STAGE VERSION: DIR holds exactly the build's files and the
