@@ -13,7 +13,8 @@
 # make package-test  that package installed here with apt, started, removed
 # make screenshots   docs/screenshots/*.png from the real program (Xvfb)
 # make windows       Kestrune for Windows x86-64: the zip and the installer
-#                    (build-windows/), Qt for Windows built once into a cache
+#                    (build-windows/), Qt for Windows and NSIS built once
+#                    into a cache
 # make windows-test  that build's tests and packages under Wine
 # make release       from a clean checkout, everything a release publishes
 #                    into dist/: the source archive, the Debian package, the
@@ -136,7 +137,8 @@ screenshots: build
 
 # Kestrune for Windows, cross-built here with MinGW-w64 against a Qt that
 # tools/windows/build-qt.sh builds once from Debian's qt6-base source into
-# $${KESTRUNE_WINDOWS_CACHE:-$$HOME/.cache/kestrune-windows}.
+# $${KESTRUNE_WINDOWS_CACHE:-$$HOME/.cache/kestrune-windows}, and packed by
+# the NSIS that tools/windows/build-nsis.sh builds there from Debian's nsis.
 WINDOWS_BUILD ?= build-windows
 WINDOWS_JOBS  ?= $(shell n=$$(nproc); [ $$n -gt 6 ] && n=6; echo $$n)
 

@@ -55,11 +55,14 @@ file(CONFIGURE OUTPUT ${KESTRUNE_FONT_DIR}/fonts.qrc CONTENT "${KESTRUNE_FONT_QR
 target_sources(kestrune_ui PRIVATE ${KESTRUNE_FONT_DIR}/fonts.qrc)
 
 # The smoke test of the installed program reads the Windows clipboard with
-# this (tools/windows/test.sh).
+# the first, and the installer's messages with the second
+# (tools/windows/test.sh).
 if(BUILD_TESTING)
-  add_executable(kestrune_clipboardbytes tests/windows/clipboardbytes.cpp)
-  # Runs on its own, beside no DLLs.
-  target_link_options(kestrune_clipboardbytes PRIVATE -static)
+  foreach(tool clipboardbytes windowtext)
+    add_executable(kestrune_${tool} tests/windows/${tool}.cpp)
+    # Runs on its own, beside no DLLs.
+    target_link_options(kestrune_${tool} PRIVATE -static)
+  endforeach()
 endif()
 
 # --- install: everything in one folder ------------------------------------

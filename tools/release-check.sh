@@ -208,6 +208,9 @@ out=$work/wine-run
 mkdir -p "$out"
 start_wine_desktop "$out" "$work/wine" "${KESTRUNE_WINDOWS_DISPLAY:-}" || fail "no Wine desktop"
 boot_wine_prefix "$out/wineboot.log" || fail "wineboot (see $out/wineboot.log)"
+# The oldest Windows Kestrune runs on: the installer refuses a new prefix's
+# Windows 7.
+set_windows_version "Windows 10" 10.0 17763 || fail "could not set the prefix to Windows 10 build 17763"
 
 "$wine" "Z:${signed//\//\\}\\$name-setup.exe" /S || fail "the signed installer failed (exit $?)"
 "$wineserver" -w

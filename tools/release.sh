@@ -87,6 +87,7 @@ mapfile -t sources <<<"$sources"
 files+=("${sources[@]}")
 
 tool() { dpkg-query -W -f='${Package} ${Version}\n' "$@" 2>/dev/null || true; }
+nsis_version=$("$(tools/windows/build-nsis.sh | tail -1)" -VERSION)
 qt_source=$(cd "${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}"/qtbase-src/qt6-base-*/ 2>/dev/null &&
              dpkg-parsechangelog -S Version 2>/dev/null || echo unknown)
 {
@@ -98,6 +99,7 @@ qt_source=$(cd "${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}"/qtbase
     echo "$(basename "$deb"): make release's build-release/ (RelWithDebInfo, the program only), cpack -G DEB"
     echo "$(basename "$zip"): tools/windows/build.sh, the installed tree of build-release-windows/ (Release)"
     echo "$(basename "$installer"): makensis packaging/windows/kestrune.nsi over that tree"
+    echo "NSIS: makensis $nsis_version and its stubs, built by tools/windows/build-nsis.sh from Debian's nsis ${nsis_version#v} source"
     echo "Qt for Windows: built by tools/windows/build-qt.sh from Debian's qt6-base $qt_source source"
     echo "*.cdx.json: the SBOM of each Windows package (CycloneDX 1.5), by tools/windows/notices.py"
     echo "The source of what the Windows packages ship (tools/windows/sources.sh):"
@@ -105,7 +107,7 @@ qt_source=$(cd "${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}"/qtbase
     echo
     echo "Built on Debian $(cat /etc/debian_version) with:"
     tool cmake g++-12 qt6-base-dev qt6-base-dev-tools g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
-        mingw-w64-x86-64-dev nsis zip gzip git dpkg-dev fonts-liberation2 osslsigncode | sed 's/^/  /'
+        mingw-w64-x86-64-dev scons zip gzip git dpkg-dev fonts-liberation2 osslsigncode | sed 's/^/  /'
 } >"$dist/BUILDINFO"
 files+=(BUILDINFO)
 

@@ -19,6 +19,13 @@
 ;    (files it had that this one does not have included).
 ;  - A newer installed version is never replaced (exit code 4).
 ;  - One installer or uninstaller at a time (exit code 5).
+;  - Only where Kestrune runs: Windows 10 from version 1809 (build 17763)
+;    and Windows 11. An older Windows is refused before any page, with
+;    nothing written (exit code 6). The uninstaller runs anywhere.
+;  - An upgrade cut off while it moves the files (End task, a power cut) is
+;    put right at the next sign-in: before the move a RunOnce entry is
+;    registered that puts back what was moved aside; it goes once the move
+;    is whole.
 ;
 ; Exit codes, installer and uninstaller alike:
 !define EXIT_DONE      0 ; installed, upgraded, repaired or removed
@@ -27,11 +34,14 @@
 !define EXIT_RUNNING   3 ; Kestrune is running; nothing changed
 !define EXIT_NEWER     4 ; a newer version is installed; nothing changed
 !define EXIT_BUSY      5 ; another Kestrune installer or uninstaller is at work
+!define EXIT_WINDOWS   6 ; this Windows is older than Kestrune needs; nothing changed
 
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
+; Every Windows named, so that GetWinVer reports the true version (an
+; installer without the GUID of Windows 8.1 or 10 is told it runs on 8).
 ManifestSupportedOS all
 ManifestDPIAware true
 ; The packed files carry no time of their own: the installed ones get the
@@ -59,6 +69,13 @@ SetDateSave off
 ; Beside the installed files while a run is under way.
 !define NEW ".kestrune-new"
 !define OLD ".kestrune-old"
+; While the files are moved: what puts them back at the next sign-in (the
+; uninstaller, told so), and the RunOnce entry that starts it. Started
+; without _?=, it runs from a copy in Temp, in the folder it is in.
+!define RECOVER ".kestrune-recover.exe"
+!define RECOVER_OPTION "/KESTRUNE-RECOVER"
+!define RUNONCE_KEY "Software\Microsoft\Windows\CurrentVersion\RunOnce"
+!define RUNONCE_VALUE "${KESTRUNE_TITLE} Setup recovery"
 
 Name "${KESTRUNE_TITLE}"
 OutFile "${KESTRUNE_INSTALLER}"
@@ -145,6 +162,17 @@ Var WelcomeText
 !macro PUT_BACK FILE
   !insertmacro MOVE_FILE "$INSTDIR\${OLD}" "$INSTDIR" "${FILE}"
 !macroend
+; Deletes FILE, waiting up to 10 s while a program that has just ended still
+; holds it.
+!macro DELETE_WHEN_FREE FILE
+  ${ForEach} $R9 1 100 + 1
+    Delete "${FILE}"
+    ${IfNot} ${FileExists} "${FILE}"
+      ${Break}
+    ${EndIf}
+    Sleep 100
+  ${Next}
+!macroend
 ; A file that cannot be opened for writing is in use: a running program, or
 ; a DLL it loaded.
 !macro IN_USE FILE
@@ -229,6 +257,37 @@ FunctionEnd
   ${EndIf}
 !macroend
 
+; --- the Windows it runs on --------------------------------------------------
+; Qt for Windows needs Windows 10 version 1809 (build 17763) or Windows 11
+; (10.0, build 22000 on); its DLLs cannot even load on an older Windows. Anything
+; older is refused here, first, before anything is written. (Builds only
+; grow: every Windows before 10 version 1809 has a lower one.)
+!define MIN_WINDOWS_BUILD 17763
+!macro REFUSE_OLD_WINDOWS
+  GetWinVer $0 Major
+  GetWinVer $1 Minor
+  GetWinVer $2 Build
+  ${If} $0 < 10
+  ${OrIf} $2 < ${MIN_WINDOWS_BUILD}
+    ${If} $0 = 10
+      StrCpy $3 "Windows 10"
+    ${ElseIf} "$0.$1" == "6.3"
+      StrCpy $3 "Windows 8.1"
+    ${ElseIf} "$0.$1" == "6.2"
+      StrCpy $3 "Windows 8"
+    ${ElseIf} "$0.$1" == "6.1"
+      StrCpy $3 "Windows 7"
+    ${ElseIf} "$0.$1" == "6.0"
+      StrCpy $3 "Windows Vista"
+    ${Else}
+      StrCpy $3 "Windows"
+    ${EndIf}
+    MessageBox MB_OK|MB_ICONSTOP "${KESTRUNE_TITLE} needs Windows 10 version 1809 (build ${MIN_WINDOWS_BUILD}) or later, or Windows 11.$\r$\n$\r$\nThis computer runs $3 (version $0.$1, build $2). Nothing was installed." /SD IDOK
+    SetErrorLevel ${EXIT_WINDOWS}
+    Quit
+  ${EndIf}
+!macroend
+
 ; --- the installed version ---------------------------------------------------
 Function FindInstalled
   ReadRegStr $Installed HKLM "${UNINSTALL_KEY}" "DisplayVersion"
@@ -250,6 +309,7 @@ Function FindInstalled
 FunctionEnd
 
 Function .onInit
+  !insertmacro REFUSE_OLD_WINDOWS
   SetShellVarContext all
   SetRegView 64
   !insertmacro ONE_AT_A_TIME
@@ -284,23 +344,41 @@ Function RunKestrune
   Exec '"$WINDIR\explorer.exe" "$INSTDIR\kestrune.exe"'
 FunctionEnd
 
-; A move failed: every file goes back where it was and the new ones go.
-Function RollBack
-  !insertmacro KESTRUNE_EACH_FILE TAKE_OUT
-  !insertmacro TAKE_OUT "Uninstall.exe"
+; A move failed, or was cut off: every file goes back where it was and the
+; new ones go, and so does the recovery. The installer calls it when a move
+; fails and before it starts (a run cut off before); the recovery at the
+; next sign-in is the uninstaller calling it.
+!macro ROLL_BACK UN
+Function ${UN}RollBack
+  ; Only once the move has begun (the old files' folder is there) is a file
+  ; missing from the new ones one that was moved in: before, it was never
+  ; unpacked, and the file in its place is the installed version's.
+  ${If} ${FileExists} "$INSTDIR\${OLD}\*.*"
+    !insertmacro KESTRUNE_EACH_FILE TAKE_OUT
+    !insertmacro TAKE_OUT "Uninstall.exe"
+  ${EndIf}
   !insertmacro KESTRUNE_EACH_FILE PUT_BACK
   !insertmacro KESTRUNE_EACH_FORMER_FILE PUT_BACK
   !insertmacro PUT_BACK "Uninstall.exe"
   RMDir /r "$INSTDIR\${NEW}"
   ; Only folders that are empty now: nothing old is lost if a file could
-  ; not be put back.
+  ; not be put back. (Those of a fresh install go, and so does its folder.)
   !insertmacro KESTRUNE_EACH_FOLDER_UP FOLDER_OUT "$INSTDIR\${OLD}"
   RMDir "$INSTDIR\${OLD}"
-  ${If} $Installed == ""
-    !insertmacro KESTRUNE_EACH_FOLDER_UP FOLDER_OUT "$INSTDIR"
-    RMDir "$INSTDIR"
-  ${EndIf}
+  !insertmacro KESTRUNE_EACH_FOLDER_UP FOLDER_OUT "$INSTDIR"
+  Call ${UN}EndRecovery
+  RMDir "$INSTDIR"
 FunctionEnd
+
+; The recovery's entry and program go. (Run from Temp, the recovery removes
+; the program that started it, which may hold its file a moment longer.)
+Function ${UN}EndRecovery
+  DeleteRegValue HKLM "${RUNONCE_KEY}" "${RUNONCE_VALUE}"
+  !insertmacro DELETE_WHEN_FREE "$INSTDIR\${RECOVER}"
+FunctionEnd
+!macroend
+!insertmacro ROLL_BACK ""
+!insertmacro ROLL_BACK "un."
 
 Function Failed
   Call RollBack
@@ -314,12 +392,12 @@ Section "${KESTRUNE_TITLE}" SectionProgram
   SectionIn RO
   SetShellVarContext all
   SetRegView 64
-  ; A run that was cut off (power, a killed process) may have left its new
-  ; files, and old files it had moved aside: those go back first.
+  ; A run that was cut off (power, a killed process) and not yet put right
+  ; at a sign-in may have left its new files, and old files it had moved
+  ; aside: those go back first.
   ${If} ${FileExists} "$INSTDIR\${OLD}\*.*"
-    !insertmacro KESTRUNE_EACH_FILE PUT_BACK
-    !insertmacro KESTRUNE_EACH_FORMER_FILE PUT_BACK
-    !insertmacro PUT_BACK "Uninstall.exe"
+  ${OrIf} ${FileExists} "$INSTDIR\${RECOVER}"
+    Call RollBack
   ${EndIf}
   RMDir /r "$INSTDIR\${NEW}"
   RMDir /r "$INSTDIR\${OLD}"
@@ -337,8 +415,15 @@ Section "${KESTRUNE_TITLE}" SectionProgram
   ; 2. The program may have been started since the first look.
   Call WaitUntilClosed
 
-  ; 3. The installed files aside, the new ones in.
+  ; 3. The installed files aside, the new ones in. Should this run be cut
+  ; off on the way, the recovery puts them back at the next sign-in (as
+  ; Windows runs a RunOnce entry, elevated, for an administrator).
   ClearErrors
+  WriteUninstaller "$INSTDIR\${RECOVER}"
+  WriteRegStr HKLM "${RUNONCE_KEY}" "${RUNONCE_VALUE}" '"$INSTDIR\${RECOVER}" /S ${RECOVER_OPTION}'
+  ${If} ${Errors}
+    Call Failed
+  ${EndIf}
   CreateDirectory "$INSTDIR\${OLD}"
   !insertmacro KESTRUNE_EACH_FOLDER FOLDER_IN "$INSTDIR\${OLD}"
   !insertmacro KESTRUNE_EACH_FILE MOVE_ASIDE
@@ -353,6 +438,8 @@ Section "${KESTRUNE_TITLE}" SectionProgram
   ${If} ${Errors}
     Call Failed
   ${EndIf}
+  ; The move is whole: nothing to put right any more.
+  Call EndRecovery
 
   ; 4. The new version is in: the old one goes.
   RMDir /r "$INSTDIR\${OLD}"
@@ -396,19 +483,23 @@ Function un.onInit
   ClearErrors
   ${GetOptions} $0 "${CLEAN_UP}" $1
   ${IfNot} ${Errors}
-    ${ForEach} $1 1 100 + 1
-      Delete "$INSTDIR\Uninstall.exe"
-      ${IfNot} ${FileExists} "$INSTDIR\Uninstall.exe"
-        ${Break}
-      ${EndIf}
-      Sleep 100
-    ${Next}
+    !insertmacro DELETE_WHEN_FREE "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
     Delete /REBOOTOK "$EXEPATH"
     SetErrorLevel ${EXIT_DONE}
     Quit
   ${EndIf}
   !insertmacro ONE_AT_A_TIME
+  ; The recovery of an upgrade or install cut off while it moved the files
+  ; (the RunOnce entry): the old version back as it was, and nothing else.
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "${RECOVER_OPTION}" $1
+  ${IfNot} ${Errors}
+    Call un.RollBack
+    SetErrorLevel ${EXIT_DONE}
+    Quit
+  ${EndIf}
   Call un.WaitUntilClosed
 FunctionEnd
 
@@ -436,6 +527,7 @@ Section "Uninstall"
   ${EndIf}
   RMDir /r "$INSTDIR\${OLD}"
   RMDir /r "$INSTDIR\${NEW}"
+  Call un.EndRecovery
   !insertmacro KESTRUNE_EACH_FOLDER_UP FOLDER_OUT "$INSTDIR"
 
   Delete "$SMPROGRAMS\${KESTRUNE_TITLE}.lnk"

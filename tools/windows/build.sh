@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds Kestrune for Windows x86-64 in build-windows/ (or $1) against
 # the Qt that build-qt.sh keeps in the cache, then packs the zip and the
-# installer there.
+# installer there, with the NSIS that build-nsis.sh keeps beside it.
 #   KESTRUNE_VERSION=X.Y.Z  builds that version instead of the project's
 #                           (the installer tests' later version)
 #   BUILD_TESTING=OFF       builds the program only, without the tests
@@ -19,6 +19,7 @@ mkdir -p "$build" && build=$(cd "$build" && pwd)
 jobs=${JOBS:-6}
 
 prefix=$("$root/tools/windows/build-qt.sh" | tail -1)
+makensis=$("$root/tools/windows/build-nsis.sh" | tail -1)
 start=$(date +%s)
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -G Ninja \
@@ -39,7 +40,7 @@ version=$(sed -n 's/^!define KESTRUNE_VERSION "\(.*\)"$/\1/p' "$build/generated/
 # Beside the program's licence, the licence texts and notices of everything
 # the tree holds, and COMPONENTS.txt, which names each file's component
 # (packaging/windows/components.txt; a file it does not name fails here).
-"$root/tools/windows/notices.py" tree "$build" "$stage" "$prefix"
+MAKENSIS=$makensis "$root/tools/windows/notices.py" tree "$build" "$stage" "$prefix"
 
 # The same commit packs the same bytes: every packed file carries the
 # commit's time, and the signatures are made at that time.
@@ -84,7 +85,7 @@ list() { (cd "$stage" && find . -mindepth 1 -type "$1" | sed 's|^\./||' | LC_ALL
     list d -r | sed 's|.*|  !insertmacro ${M} "${BASE}" "&"|'
     echo '!macroend'
 } >"$build/generated/files.nsh"
-makensis -V2 -INPUTCHARSET UTF8 "${sign[@]}" \
+"$makensis" -V2 -INPUTCHARSET UTF8 "${sign[@]}" \
     -DKESTRUNE_GENERATED="$build/generated" -DKESTRUNE_STAGE="$stage" \
     "$root/packaging/windows/kestrune.nsi"
 

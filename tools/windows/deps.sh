@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the Windows build and its tests need and are missing here:
 # the MinGW-w64 cross compiler (posix threads), the host's own Qt tools,
-# Wine, NSIS, an X server with a window manager, Python 3 (the licence list,
-# tools/windows/notices.py), and the deb-src entry that
-# `apt-get source qt6-base` needs.
+# Wine, an X server with a window manager, Python 3 (the licence list,
+# tools/windows/notices.py), and the deb-src entries that `apt-get source`
+# needs for the source packages built here.
 set -euo pipefail
 
 SUDO=
@@ -12,7 +12,8 @@ APT=(apt-get -o DPkg::Lock::Timeout=900)
 
 PACKAGES=(cmake make ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
           fonts-liberation2 mingw-w64 g++-mingw-w64-x86-64-posix
-          binutils-mingw-w64-x86-64 wine wine64 nsis zip unzip dpkg-dev
+          binutils-mingw-w64-x86-64 wine wine64 zip unzip dpkg-dev
+          scons zlib1g-dev python3-pefile strace
           xvfb openbox xdotool imagemagick python3)
 
 # A deb-src twin of every deb entry, so that apt can fetch source packages.
@@ -41,5 +42,35 @@ if ! has_deb_src; then
     rm -f "$tmp"
     $SUDO "${APT[@]}" update
 fi
+
+# Source packages of later Debian suites (NSIS from sid's nsis): deb-src
+# entries only, from the archive this machine's own main entry names, so
+# that apt can fetch their sources and no binary package of those suites can
+# ever be installed here. Suites the entry already lists stay: other
+# checkouts on this machine may need them.
+SOURCE_SUITES=(sid)
+source_suites() {
+    local list=/etc/apt/sources.list.d/kestrune-source-suites.sources uri codename tmp suites
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    # The URI of the entry that carries this release's own suite.
+    uri=$(awk -v c="$codename" '
+        /^[[:space:]]*$/ { if (types ~ /deb/ && suites ~ ("(^| )" c "( |$)")) { print uri; exit } types = suites = uri = "" }
+        /^Types:/ { types = $0 } /^URIs:/ { uri = $2 } /^Suites:/ { $1 = ""; suites = $0 " " }
+        END { if (types ~ /deb/ && suites ~ ("(^| )" c "( |$)")) print uri }' /etc/apt/sources.list.d/*.sources 2>/dev/null | head -1)
+    [ -n "$uri" ] || uri=$(sed -n "s/^[[:space:]]*deb\(-src\)\?[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]*\)[[:space:]]\+$codename[[:space:]].*/\3/p" \
+                               /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | head -1)
+    [ -n "$uri" ] || { echo "deps.sh: no Debian archive entry for $codename to take source suites from" >&2; return 1; }
+    suites=$( { sed -n 's/^Suites://p' "$list" 2>/dev/null; printf ' %s' "$@"; } | tr -s ' \n' '\n\n' | sed '/^$/d' | LC_ALL=C sort -u | paste -sd ' ')
+    tmp=$(mktemp)
+    printf '%s\n' 'Types: deb-src' "URIs: $uri" "Suites: $suites" 'Components: main' \
+        'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' >"$tmp"
+    if ! cmp -s "$tmp" "$list"; then
+        echo "Adding deb-src entries for $suites (sources only)"
+        $SUDO install -m 644 "$tmp" "$list"
+        $SUDO "${APT[@]}" update
+    fi
+    rm -f "$tmp"
+}
+source_suites "${SOURCE_SUITES[@]}"
 
 "$(dirname "$0")/../deps.sh" "${PACKAGES[@]}"

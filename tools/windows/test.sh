@@ -12,16 +12,22 @@
 #     imports and nothing else; the program is a GUI program carrying its
 #     version resource and icon;
 #  3. the installer and the uninstaller, silently, against the real packages
-#     and a later version built from the same tree: a fresh install; the
+#     and a later version built from the same tree: made by NSIS 3.12, both
+#     movable in memory (relocations, ASLR), one moved as ASLR would move it
+#     repairing as the real one does; refused on Windows 7, 8.1 and 10 build
+#     16299 (the prefix set to each) with nothing written; on Windows 10
+#     build 17763, as follows: a fresh install; the
 #     installed program (the main menu appears, an Armour script made and
 #     copied from the display window reaches the Windows clipboard as the
 #     exact CR LF bytes, read inside Wine by kestrune_clipboardbytes); while
 #     it runs, an upgrade, a repair and the uninstaller refused with nothing
 #     changed and the program still whole, and an upgrade refused while a
-#     copy from the zip runs; with it closed, a repair, the upgrade, the
-#     downgrade refused, the uninstall (nothing left on disk or in the
-#     registry); the same in a folder of the user's own, which an upgrade
-#     keeps;
+#     copy from the zip runs; with it closed, a repair, an upgrade killed in
+#     the middle of its move and put right by its RunOnce entry at the next
+#     Wine session (the old version whole), the upgrade, the downgrade
+#     refused, the uninstall (nothing left on disk or in the registry); the
+#     same in a folder of the user's own, which an upgrade keeps, removed
+#     with the prefix set to Windows 7;
 #  4. with KESTRUNE_WINDOWS_SHOTS, the installer's pages and its message
 #     while Kestrune runs, photographed.
 #
@@ -134,13 +140,16 @@ for want in 'FILEVERSION 1, 0, 0, 0' 'PRODUCTVERSION 1, 0, 0, 0' 'VALUE "Product
             'VALUE "FileVersion", "1.0.0.0"' 'VALUE "ProductVersion", "1.0.0.0"' 'RT_GROUP_ICON'; do
     grep -q "$want" "$out/resources.rc" || fail "kestrune.exe's resources lack: $want"
 done
-# The application manifest: an ordinary user's program, written for Windows 7
-# to 11, per-monitor DPI aware as Qt makes itself.
+# The application manifest: an ordinary user's program, for Windows 10 and
+# 11 only (the one supportedOS GUID of both, none of Windows 7, 8, 8.1 or
+# Vista), per-monitor DPI aware as Qt makes itself.
 grep -q '1 24 /\* RT_MANIFEST \*/' "$out/resources.rc" || fail "kestrune.exe has no application manifest"
-for want in 'requestedExecutionLevel level="asInvoker"' '{35138b9a-5d96-4fbd-8e2d-a2440225f93a}' \
-            '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}' '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, PerMonitor</dpiAwareness>'; do
+for want in 'requestedExecutionLevel level="asInvoker"' '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}' \
+            '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, PerMonitor</dpiAwareness>'; do
     grep -aqF "$want" "$app/kestrune.exe" || fail "kestrune.exe's manifest lacks: $want"
 done
+[ "$(grep -aoF '<supportedOS ' "$app/kestrune.exe" | wc -l)" = 1 ] ||
+    fail "kestrune.exe's manifest names a Windows other than 10 and 11"
 echo "zip: $(find "$app" -type f | wc -l) files; GUI program, version 1.0.0.0, icon, manifest; imports all shipped"
 
 # --- 3. the installer, silently: install, use, repair, upgrade, refuse, remove
@@ -148,7 +157,7 @@ echo "zip: $(find "$app" -type f | wc -l) files; GUI program, version 1.0.0.0, i
 # run that did the work, the files in the folder and the registry.
 # Exit codes (packaging/windows/kestrune.nsi, the README): 0 done,
 # 1 cancelled, 2 failed, 3 Kestrune running, 4 a newer version installed,
-# 5 another installer at work.
+# 5 another installer at work, 6 a Windows older than Kestrune needs.
 echo "== the installer and the uninstaller, silently"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrune'
 start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
@@ -207,6 +216,11 @@ quiet_uninstall() {
     read -ra args <<<"${command#\"$exe\"}"
     "$wine" "$exe" "${args[@]}"
 }
+# windows NAME VERSION BUILD [SERVICE_PACK]: the prefix says it is that
+# Windows (tools/windows/wine.sh).
+windows() { set_windows_version "$@" || fail "could not set the prefix to $1 build $3"; }
+# pe COMMAND ARGS: tools/windows/pe.py, under Debian's Python (python3-pefile).
+pe() { /usr/bin/python3 "$root/tools/windows/pe.py" "$@" || fail "$1 ${*:2}"; }
 # installed_as DIR STAGE VERSION: DIR holds exactly the build's files and the
 # uninstaller, and Settings lists that version there, once.
 installed_as() {
@@ -340,12 +354,52 @@ for want in 'VALUE "ProductName", "Kestrune"' "VALUE \"ProductVersion\", \"$vers
     grep -q "$want" "$out/installer-resources.rc" || fail "the installer's version resource lacks: $want"
 done
 echo "installer: version resource of Kestrune Setup $version"
+# Made by NSIS 3.12 (3.06.1 to 3.11 have CVE-2026-42171), and movable in
+# memory: Debian's NSIS strips the stubs' relocations, which left the ASLR
+# flag hollow.
+nsis=$(pe nsis "$installer")
+[[ $nsis =~ ^Nullsoft\ Install\ System\ v3\.12(-|$) ]] || fail "the installer was made by $nsis, not NSIS 3.12"
+echo "installer: made by $nsis"
+pe aslr "$installer"
+
+# --- only where Kestrune runs: older Windows refused, with nothing written ---
+# One prefix for all: each refused run leaves it as it was, which is what
+# is checked. The message's text is read inside Wine (kestrune_windowtext).
+echo "== a Windows older than Kestrune needs"
+for row in "Windows 7|6.1|7601|Service Pack 1" "Windows 8.1|6.3|9600|" "Windows 10|10.0|16299|"; do
+    IFS='|' read -r name winver winbuild sp <<<"$row"
+    windows "$name" "$winver" "$winbuild" "$sp"
+    snapshot "$out/before-refused"
+    expect 6 "install on $name build $winbuild" setup "$installer"
+    "$wine" "$(winpath "$installer")" >>"$out/installer.log" 2>&1 &
+    setup_pid=$!
+    setup_window "refusal"
+    sleep 0.5
+    [ "$name" != "Windows 7" ] || shot installer-old-windows
+    "$wine" "$(winpath "$build/kestrune_windowtext.exe")" "Kestrune Setup" "$(winpath "$out/refused.txt")" ||
+        fail "could not read the installer's message on $name"
+    for want in "Kestrune needs Windows 10 version 1809 (build 17763) or later, or Windows 11." \
+                "This computer runs $name (version $winver, build $winbuild). Nothing was installed."; do
+        grep -qF "$want" <(tr -d '\r' <"$out/refused.txt") || { cat "$out/refused.txt"; fail "the refusal on $name does not say: $want"; }
+    done
+    xdotool key Return
+    rc=0
+    wait "$setup_pid" || rc=$?
+    [ $rc = 6 ] || fail "the refusal on $name ended with code $rc after OK, not 6"
+    snapshot "$out/after-refused"
+    diff "$out/before-refused.files" "$out/after-refused.files" || fail "the installer refused on $name wrote files"
+    diff "$out/before-refused.registry" "$out/after-refused.registry" || fail "the installer refused on $name wrote to the registry"
+    echo "refused on $name build $winbuild: exit code 6 silently and after its message, nothing written"
+done
+windows "Windows 10" 10.0 17763
+echo "== Windows 10 build 17763"
 
 snapshot "$out/before"
 state "$dir" "$out/nothing"
 
 expect 0 "fresh install of $version" setup "$installer"
 installed_as "$default_dir" "$stage" "$version"
+pe aslr "$dir/Uninstall.exe"
 
 # The installed program: the main menu appears, an Armour script is made and
 # copied from the display window, and reaches the Windows clipboard as the
@@ -413,6 +467,64 @@ rm "$dir/imageformats/qjpeg.dll"
 printf 'damaged' >"$dir/qt.conf"
 expect 0 "repair of $version" setup "$installer"
 installed_as "$default_dir" "$stage" "$version"
+# The installer as ASLR would place it, high above 4 GiB: its relocations
+# applied for that base (and its checksum, which covers the changed bytes,
+# not checked). It repairs as the real one does.
+moved_base=0x7ff612340000
+pe move "$installer" "$out/setup-moved.exe" $moved_base
+rm "$dir/Qt6Core.dll"
+expect 0 "repair by the installer moved to $moved_base" "$wine" "$(winpath "$out/setup-moved.exe")" /S /NCRC
+installed_as "$default_dir" "$stage" "$version"
+
+# An upgrade cut off in the middle of its move (End task, a power cut): the
+# folder holds neither version whole. Under Wine the wineserver makes each
+# move for the installer; it runs under strace here, which holds the move of
+# Qt6Gui.dll aside for 3 s (the one after Qt6Core.dll's), and in that pause
+# the installer is killed. Then the Wine session ends; the next session, as
+# a sign-in, runs the RunOnce entry: the old version comes back whole, and
+# nothing of the upgrade stays.
+echo "== an upgrade cut off while it moves the files"
+plugin_dirs() { find "$WINEPREFIX"/drive_c/users/*/Temp -mindepth 1 -maxdepth 1 -name 'ns*.tmp' | LC_ALL=C sort; }
+plugin_dirs >"$out/plugin-dirs"
+"$wineserver" -w
+# (The server's socket is in a folder named by the prefix's device and inode,
+# under a temporary folder of its own.)
+server_socket() {
+    find /tmp -maxdepth 3 -type s -path "*/server-$(stat -L -c '%D' "$WINEPREFIX")-$(printf '%x' "$(stat -L -c '%i' "$WINEPREFIX")")/socket" \
+        -newer "$out/server-start" 2>/dev/null | grep -q .
+}
+touch "$out/server-start"
+strace -f --seccomp-bpf -qq -o /dev/null -e trace=rename -P "$dir/Qt6Gui.dll" \
+    -e inject=rename:delay_enter=3000000:when=1 "$wineserver" -f -p5 &
+server_pid=$!
+for _ in $(seq 100); do server_socket && break; sleep 0.1; done
+server_socket || fail "the wineserver under strace did not start"
+"$wine" "$(winpath "$next")" /S >>"$out/installer.log" 2>&1 &
+setup_pid=$!
+disown "$setup_pid" # (no "Killed" from the shell)
+until [ -e "$dir/.kestrune-old/Qt6Core.dll" ]; do
+    kill -0 "$setup_pid" 2>/dev/null || fail "the upgrade ended before it moved Qt6Core.dll aside"
+    sleep 0.05
+done
+kill -KILL "$setup_pid"
+[ ! -e "$dir/Qt6Core.dll" ] || fail "the upgrade was not stopped with Qt6Core.dll moved aside"
+aside=$(find "$dir/.kestrune-old" -type f | wc -l)
+timeout 20 tail --pid="$setup_pid" -f /dev/null || fail "the killed upgrade did not end"
+"$wineserver" -k
+wait "$server_pid" || fail "the wineserver under strace ended with an error"
+# The killed installer's plug-in folder stays in Temp, as a killed program's
+# temporary files do; it goes here, so that the uninstall below is held to
+# what it leaves alone.
+comm -13 "$out/plugin-dirs" <(plugin_dirs) | xargs -r -d '\n' rm -r
+grep -aqF '"Kestrune Setup recovery"="\"C:\\Program Files\\Kestrune\\.kestrune-recover.exe\" /S /KESTRUNE-RECOVER"' "$WINEPREFIX/system.reg" ||
+    fail "the killed upgrade left no RunOnce entry"
+echo "upgrade killed with $aside old files moved aside, Qt6Core.dll among them; its RunOnce entry registered"
+"$wine" wineboot >>"$out/installer.log" 2>&1
+"$wineserver" -w
+installed_as "$default_dir" "$stage" "$version"
+! grep -aqi 'kestrune' <(sed -n '/^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\RunOnce\]/,/^$/p' "$WINEPREFIX/system.reg") ||
+    fail "the recovery left its RunOnce entry"
+echo "put right at the next session: $version whole"
 expect 0 "upgrade to $next_version" setup "$next"
 installed_as "$default_dir" "$next_stage" "$next_version"
 state "$dir" "$out/upgraded"
@@ -461,7 +573,9 @@ expect 0 "upgrade to $next_version" setup "$next"
 installed_as "$custom" "$next_stage" "$next_version"
 [ ! -e "$dir" ] || fail "the upgrade put files into $default_dir"
 dir=$(unixpath "$custom")
-expect 0 "uninstall" quiet_uninstall
+# The uninstaller runs on any Windows, even one the installer refuses.
+windows "Windows 7" 6.1 7601 "Service Pack 1"
+expect 0 "uninstall on Windows 7" quiet_uninstall
 snapshot "$out/after-custom"
 filter_temp "$out/after-custom"
 # The user's own folder above it stays.
@@ -473,7 +587,8 @@ diff "$out/before.registry" "$out/after-custom.registry" ||
 left=$(find "${XDG_DATA_HOME:-$HOME/.local/share}" "${XDG_CONFIG_HOME:-$HOME/.config}" -ipath '*kestrune*' \
         -newer "$out/before.files" 2>/dev/null | grep -i wine || true)
 [ -z "$left" ] || fail "Wine put Kestrune's menu entries into this machine's desktop: $left"
-echo "uninstalled from $custom: nothing of Kestrune left"
+echo "uninstalled from $custom on Windows 7: nothing of Kestrune left"
+windows "Windows 10" 10.0 17763
 
 # --- 4. the installer's pages, photographed (KESTRUNE_WINDOWS_SHOTS) ----------
 if [ -n "$shots" ]; then

@@ -13,6 +13,10 @@
 #   stop_wine_desktop
 #     Ends the caller's program (its pid in program, if any), every Wine
 #     program of the prefix, then the X server and openbox.
+#   set_windows_version NAME VERSION BUILD [SERVICE_PACK]
+#     The prefix says it is that Windows ("Windows 10" 10.0 17763), in the
+#     values Windows keeps, which Wine reports to every program started after
+#     it. (A new prefix is Windows 7, which the installer refuses.)
 #   winpath PATH
 #     The Linux PATH as a Windows program sees it (Z:\...).
 
@@ -48,6 +52,26 @@ boot_wine_prefix() {
     rm -rf "$WINEPREFIX"
     "$wine" wineboot -i >"$1" 2>&1 || { cat "$1" >&2; return 1; }
     "$wineserver" -w
+}
+
+set_windows_version() {
+    local major=${2%.*} minor=${2#*.} reg
+    reg=$(mktemp --suffix=.reg)
+    # Wine takes the version from CurrentVersion, which Windows 10 keeps at
+    # 6.3 for old programs: it is written as Wine's own winecfg writes it.
+    {
+        printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion]\r\n'
+        printf '"%s"="%s"\r\n' ProductName "Microsoft $1" CurrentVersion "$2" CurrentBuild "$3" \
+            CurrentBuildNumber "$3" CSDVersion "${4:-}"
+        if [ "$major" -ge 10 ]; then
+            printf '"%s"=dword:%08x\r\n' CurrentMajorVersionNumber "$major" CurrentMinorVersionNumber "$minor"
+        else
+            printf '"%s"=-\r\n' CurrentMajorVersionNumber CurrentMinorVersionNumber
+        fi
+    } >"$reg"
+    "$wine" regedit /S "$(winpath "$reg")" || { rm -f "$reg"; echo "could not set the prefix to $1 build $3" >&2; return 1; }
+    "$wineserver" -w
+    rm -f "$reg"
 }
 
 stop_wine_desktop() {

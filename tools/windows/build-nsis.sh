@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Builds NSIS 3.12 (makensis for this machine, the installer stubs and
+# plug-ins for Windows) from Debian's nsis 3.12-1 source package, once, into
+# a cache folder outside the checkout, beside Qt for Windows:
+#   ${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}/nsis-3.12-1
+# Later runs and fresh clones on the same machine find it there and skip the
+# build.
+#   tools/windows/build-nsis.sh          prints makensis's path on its last line
+# Everything else it prints goes to standard error, as build-qt.sh does.
+#
+# Why not Debian 12's nsis package: 3.08 has CVE-2026-42171 (an installer
+# run as SYSTEM may use the low-integrity Temp folder), which 3.12 fixes.
+# The source comes from Debian's sid (tools/windows/deps.sh adds its deb-src
+# entry, sources only); it builds as debian/rules builds it, with scons and
+# this machine's MinGW-w64, from Debian 12's packages.
+#
+# One change to NSIS's own build: the stubs (the installer and the
+# uninstaller) keep their relocations, so that the ASLR flag makensis sets
+# on them is real. NSIS links them with --disable-reloc-section because
+# makensis, when it grows the variables section (.ndata) and rewrites the
+# resources (.rsrc), moves the sections that follow them without updating
+# the base-relocation directory and the sections' file offsets. Here the
+# stubs' linker script puts .reloc before .ndata, where makensis moves
+# nothing, and the linker keeps it.
+set -euo pipefail
+exec 3>&1 1>&2
+
+cache=${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}
+jobs=${NSIS_JOBS:-$(nproc)}
+version=3.12-1
+prefix=$cache/nsis-$version
+src=$cache/nsis-src
+mkdir -p "$cache"
+
+# What is built, and how. A change here builds anew.
+scons_args=(
+    VERSION=$version VER_MAJOR=3 VER_MINOR=12 VER_REVISION=0
+    PREFIX="$prefix" PREFIX_CONF="$prefix/etc" STRIP_CP=no SKIPDOC=all
+)
+# makensis and its configuration, for this machine.
+host_args=(SKIPSTUBS=all SKIPPLUGINS=all SKIPUTILS=all install-compiler install-conf)
+# makensis needs the x86 stubs to start; the dialogs' layouts (Contrib/UIs)
+# are resources only, built as x86 programs as Debian builds them.
+x86_args=(XGCC_W32_PREFIX=i686-w64-mingw32- TARGET_ARCH=x86 SKIPPLUGINS=all
+          "SKIPUTILS=Library/RegTool,MakeLangId,Makensisw,NSIS Menu,SubStart,VPatch/Source/GenPat,zip2exe"
+          install-stubs install-utils)
+# The amd64 stubs and plug-ins the installer uses, the headers and the
+# Modern UI.
+amd64_args=(XGCC_W32_PREFIX=x86_64-w64-mingw32- TARGET_ARCH=amd64 SKIPUTILS=all
+            install-stubs install-plugins install-data)
+# The relocations kept (see above): the disabling flag turned round, and
+# .reloc moved in front of .ndata in the stubs' linker script.
+reloc_patch() {
+    sed -i "s/conf.CheckLinkFlag('-Wl,--disable-reloc-section')/conf.CheckLinkFlag('-Wl,--enable-reloc-section')/" \
+        "$1/SCons/Config/gnu"
+    grep -q -- "--enable-reloc-section" "$1/SCons/Config/gnu" || { echo "build-nsis.sh: SCons/Config/gnu has no reloc flag to turn" >&2; return 1; }
+    awk '
+        /^  \.reloc BLOCK/ { skip = 1 }
+        skip { if (/^  }/) skip = 0; next }
+        /^  \.ndata BLOCK/ { print "  .reloc BLOCK(__section_alignment__) :\n  {\n    *(.reloc)\n  }" }
+        { print }' "$1/SCons/Config/linker_script" >"$1/SCons/Config/linker_script.new"
+    mv "$1/SCons/Config/linker_script.new" "$1/SCons/Config/linker_script"
+    [ "$(grep -c '\*(\.reloc)' "$1/SCons/Config/linker_script")" = 1 ] &&
+        grep -B4 '^  \.ndata BLOCK' "$1/SCons/Config/linker_script" | grep -q '\*(\.reloc)' ||
+        { echo "build-nsis.sh: the stubs' linker script has no .reloc to move" >&2; return 1; }
+}
+date_rule="SOURCE_DATE_EPOCH: the date of debian/changelog"
+key=$( { printf '%s\n' "$version" "${scons_args[@]}" "${host_args[@]}" "${x86_args[@]}" "${amd64_args[@]}" "$date_rule"
+         declare -f reloc_patch; } | sha256sum | cut -c1-16)
+
+exec 9>"$cache/.nsis.lock"
+flock 9
+if [ -f "$prefix/.kestrune-built" ] && [ "$(cat "$prefix/.kestrune-built")" = "$key" ]; then
+    echo "NSIS $version is in the cache: $prefix"
+    echo "$prefix/bin/makensis" >&3
+    exit 0
+fi
+
+echo "Building NSIS $version into $prefix (key $key)"
+start=$(date +%s)
+
+# The source package by name and exact version, kept as fetched. apt checks
+# the .dsc against the archive's signed index; every file it names is then
+# checked here against the .dsc's own SHA-256 sums.
+if [ ! -f "$src/.kestrune-fetched" ]; then
+    rm -rf "$src" && mkdir -p "$src"
+    (cd "$src" && apt-get source --download-only "nsis=$version" >"$cache/nsis-apt-source.log" 2>&1) || {
+        cat "$cache/nsis-apt-source.log"
+        echo "build-nsis.sh: apt-get source nsis=$version failed (is sid's deb-src entry there? tools/windows/deps.sh adds it)"
+        exit 1
+    }
+    touch "$src/.kestrune-fetched"
+fi
+dsc=$src/nsis_$version.dsc
+[ -f "$dsc" ] || { echo "build-nsis.sh: no $dsc"; exit 1; }
+sums=$(sed -n '/^Checksums-Sha256:/,/^[^ ]/{/^ /p}' "$dsc" | awk '{ print $1 "  " $3 }')
+[ "$(wc -l <<<"$sums")" -ge 2 ] || { echo "build-nsis.sh: $dsc names no SHA-256 sums"; exit 1; }
+(cd "$src" && sha256sum --strict -c <<<"$sums") || {
+    echo "build-nsis.sh: the nsis $version source in $src does not match its .dsc; remove $src to fetch it again"
+    exit 1
+}
+
+build=$cache/nsis-build
+rm -rf "$prefix" "$build"
+dpkg-source --no-copy -x "$dsc" "$build" >"$cache/nsis-unpack.log" 2>&1 || { cat "$cache/nsis-unpack.log"; exit 1; }
+grep -q "CVE-2026-42171" "$build/debian/changelog" || { echo "build-nsis.sh: nsis $version does not say it fixes CVE-2026-42171"; exit 1; }
+reloc_patch "$build"
+
+export SOURCE_DATE_EPOCH
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$build/debian/changelog" -S Timestamp)
+cd "$build"
+for pass in host_args x86_args amd64_args; do
+    declare -n args=$pass
+    scons -j "$jobs" "${scons_args[@]}" "${args[@]}" >"$cache/nsis-build-$pass.log" 2>&1 || {
+        tail -30 "$cache/nsis-build-$pass.log"
+        echo "build-nsis.sh: scons failed (log: $cache/nsis-build-$pass.log)"
+        exit 1
+    }
+done
+printf '%s\n' "scons ${scons_args[*]}" "  ${host_args[*]}" "  ${x86_args[*]}" "  ${amd64_args[*]}" >"$prefix/scons-lines.txt"
+
+# What it built: 3.12, stubs with relocations, plug-ins without the
+# MinGW threads DLL (as Debian's build checks).
+stamped=$("$prefix/bin/makensis" -VERSION)
+[ "$stamped" = "v$version" ] || { echo "build-nsis.sh: makensis says it is $stamped, not v$version"; exit 1; }
+for stub in "$prefix"/share/nsis/Stubs/*-unicode; do
+    grep -q '^ *[0-9]* \.reloc ' <<<"$(x86_64-w64-mingw32-objdump -h "$stub")" ||
+        { echo "build-nsis.sh: $stub has no relocations"; exit 1; }
+done
+if grep -qi 'DLL Name: libwinpthread' <<<"$(find "$prefix/share/nsis/Plugins" -iname '*.dll' -exec x86_64-w64-mingw32-objdump -p {} +)"; then
+    echo "build-nsis.sh: a plug-in needs libwinpthread-1.dll"
+    exit 1
+fi
+
+echo "$key" >"$prefix/.kestrune-built"
+cd "$cache" && rm -rf "$build"
+echo "NSIS $version built in $(( $(date +%s) - start )) s"
+echo "$prefix/bin/makensis" >&3
