@@ -72,8 +72,10 @@ cp "$deb" "$zip" "$installer" "$dist/"
 files=("$source" "$(basename "$deb")" "$(basename "$zip")" "$(basename "$installer")")
 
 tool() { dpkg-query -W -f='${Package} ${Version}\n' "$@" 2>/dev/null || true; }
-qt_source=$(cd "${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}"/qtbase-src/qt6-base-*/ 2>/dev/null &&
-             dpkg-parsechangelog -S Version 2>/dev/null || echo unknown)
+# The source package the Qt in the zip was built from, as build-qt.sh
+# records it beside that Qt.
+qt_prefix=$(tools/windows/build-qt.sh 2>/dev/null | tail -1)
+qt_source=$(cat "$qt_prefix/.kestrune-source") || fail "no record of Qt for Windows' source in $qt_prefix"
 {
     echo "Kestrune $version"
     echo "commit $commit"
@@ -83,7 +85,7 @@ qt_source=$(cd "${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}"/qtbase
     echo "$(basename "$deb"): make release's build-release/ (RelWithDebInfo, the program only), cpack -G DEB"
     echo "$(basename "$zip"): tools/windows/build.sh, the installed tree of build-release-windows/ (Release)"
     echo "$(basename "$installer"): makensis packaging/windows/kestrune.nsi over that tree"
-    echo "Qt for Windows: built by tools/windows/build-qt.sh from Debian's qt6-base $qt_source source"
+    echo "Qt for Windows: built by tools/windows/build-qt.sh from Debian's $qt_source source"
     echo
     echo "Built on Debian $(cat /etc/debian_version) with:"
     tool cmake g++-12 qt6-base-dev qt6-base-dev-tools g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the Windows build and its tests need and are missing here:
 # the MinGW-w64 cross compiler (posix threads), the host's own Qt tools,
-# Wine, NSIS, an X server with a window manager, and the deb-src entry that
-# `apt-get source qt6-base` needs.
+# Wine, NSIS, an X server with a window manager, and the deb-src entries
+# that `apt-get source` needs for the source packages built here.
 set -euo pipefail
 
 SUDO=
@@ -40,5 +40,33 @@ if ! has_deb_src; then
     rm -f "$tmp"
     $SUDO "${APT[@]}" update
 fi
+
+# Source packages of later Debian suites (Qt for Windows from trixie's
+# qt6-base): deb-src entries only, from the archive this machine's own main
+# entry names, so that apt can fetch their sources and no binary package of
+# those suites can ever be installed here.
+SOURCE_SUITES=(trixie)
+source_suites() {
+    local list=/etc/apt/sources.list.d/kestrune-source-suites.sources uri codename tmp
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    # The URI of the entry that carries this release's own suite.
+    uri=$(awk -v c="$codename" '
+        /^[[:space:]]*$/ { if (types ~ /deb/ && suites ~ ("(^| )" c "( |$)")) { print uri; exit } types = suites = uri = "" }
+        /^Types:/ { types = $0 } /^URIs:/ { uri = $2 } /^Suites:/ { $1 = ""; suites = $0 " " }
+        END { if (types ~ /deb/ && suites ~ ("(^| )" c "( |$)")) print uri }' /etc/apt/sources.list.d/*.sources 2>/dev/null | head -1)
+    [ -n "$uri" ] || uri=$(sed -n "s/^[[:space:]]*deb\(-src\)\?[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]*\)[[:space:]]\+$codename[[:space:]].*/\3/p" \
+                               /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | head -1)
+    [ -n "$uri" ] || { echo "deps.sh: no Debian archive entry for $codename to take source suites from" >&2; return 1; }
+    tmp=$(mktemp)
+    printf '%s\n' 'Types: deb-src' "URIs: $uri" "Suites: $*" 'Components: main' \
+        'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' >"$tmp"
+    if ! cmp -s "$tmp" "$list"; then
+        echo "Adding deb-src entries for $* (sources only)"
+        $SUDO install -m 644 "$tmp" "$list"
+        $SUDO "${APT[@]}" update
+    fi
+    rm -f "$tmp"
+}
+source_suites "${SOURCE_SUITES[@]}"
 
 "$(dirname "$0")/../deps.sh" "${PACKAGES[@]}"
