@@ -1,6 +1,6 @@
 // Every caption of every window shows whole in the program's font: no label
 // or button text wider or taller than its box, no word of a wrapped label
-// broken, nothing lying over a caption.
+// broken, nothing lying over a caption; dark text on light ground.
 
 #include <QPlainTextEdit>
 
@@ -65,6 +65,28 @@ private slots:
             QVERIFY2(font.family() == expected::fontFamily, qPrintable(where + QStringLiteral(": ") + font.family()));
             QVERIFY2(font.pixelSize() == expected::fontPixelSize,
                      qPrintable(where + QStringLiteral(": %1 px").arg(font.pixelSize())));
+        }
+    }
+
+    // Dark text on light ground in every window, as designed, whatever
+    // colour scheme the desktop has: make windows-test runs this again in a
+    // Wine prefix set to dark mode, where Qt would otherwise turn Fusion dark.
+    void everyWindowIsLight_data() { everyCaptionShowsWhole_data(); }
+    void everyWindowIsLight()
+    {
+        QFETCH(WindowId, id);
+        Harness app;
+        QWidget *window = app.registry().show(id);
+        const QPalette palette = window->palette();
+        const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {
+            {QPalette::WindowText, QPalette::Window},
+            {QPalette::ButtonText, QPalette::Button},
+            {QPalette::Text, QPalette::Base},
+        };
+        for (const auto &[text, ground] : pairs) {
+            const QColor ink = palette.color(text), paper = palette.color(ground);
+            QVERIFY2(ink.lightness() < 100 && paper.lightness() > 200,
+                     qPrintable(QStringLiteral("%1: text %2 on %3").arg(window->objectName(), ink.name(), paper.name())));
         }
     }
 };

@@ -49,7 +49,11 @@ configure_args=(
   -no-opengl -no-dbus -no-feature-vulkan -no-icu
   -no-feature-sql -no-feature-network -no-feature-printsupport
   -no-feature-concurrent -no-feature-xml
-  -no-feature-tabletevent -no-feature-direct2d -no-feature-directwrite3
+  -no-feature-tabletevent -no-feature-directwrite3
+  # Direct2D stays in, unlike 6.4.2's build: 6.8.2's font code no longer
+  # compiles with DirectWrite but without Direct2D, nor without DirectWrite.
+  # Its platform plugin (qdirect2d) is not shipped; the program draws its
+  # text with FreeType.
   -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-harfbuzz -qt-freetype
   -qt-doubleconversion
   # Qt 6.8 turns on GCC's -fstack-clash-protection, with which MinGW's GCC 12
@@ -57,6 +61,12 @@ configure_args=(
   # Windows probes every new stack page itself (___chkstk), which is what
   # the flag adds elsewhere.
   -- -G Ninja -DFEATURE_stack_clash_protection=OFF
+  # Qt 6.8 compiles with -fstack-protector-strong, but links without it: on
+  # MinGW the checks' functions are in libssp, which the program ships
+  # already for its own.
+  -DCMAKE_SHARED_LINKER_FLAGS=-fstack-protector-strong
+  -DCMAKE_MODULE_LINKER_FLAGS=-fstack-protector-strong
+  -DCMAKE_EXE_LINKER_FLAGS=-fstack-protector-strong
   # No path of this machine in the DLLs (a few of Qt's messages name their
   # source file).
   -DCMAKE_C_FLAGS="-ffile-prefix-map=$cache=/kestrune-windows"

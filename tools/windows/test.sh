@@ -7,8 +7,8 @@
 # hide waits for a Wine time-out), in a fresh Wine prefix inside the build
 # folder:
 #  1. every QtTest program of tests/, built for Windows, with the windows
-#     platform as the program gets it by default, at 96 and again at 144
-#     dots per inch (the prefix's LogPixels); all must pass;
+#     platform as the program gets it by default, at 96 dots per inch and
+#     again at 144 with the desktop in dark mode; all must pass;
 #  2. the packages: the zip holds the program, the Qt and runtime DLLs it
 #     imports and nothing else; the program is a GUI program carrying its
 #     version resource and icon;
@@ -67,21 +67,26 @@ boot_wine_prefix "$out/wineboot.log" || fail "wineboot (see $out/wineboot.log)"
 sleep 1
 echo "== Wine prefix $WINEPREFIX ready after $(( $(date +%s) - started )) s"
 
-# --- 1. every QtTest program, at 96 and at 144 dots per inch -------------------
-# dpi N: the prefix's screen at N dots per inch (LogPixels, which the Screen
-# resolution of winecfg sets), for the programs started from then on.
-dpi() {
-    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 ||
-        fail "could not set the prefix to $1 dots per inch"
+# --- 1. every QtTest program, at 96 dpi, and at 144 dpi in dark mode ----------
+# desktop N light|dark: the prefix's screen at N dots per inch (LogPixels,
+# which winecfg's Screen resolution sets) and its apps' colour scheme
+# (AppsUseLightTheme, which Windows' Settings set), for the programs started
+# from then on.
+desktop() {
+    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 &&
+        "$wine" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize' \
+            /v AppsUseLightTheme /t REG_DWORD /d "$([ "$2" = dark ] && echo 0 || echo 1)" /f >/dev/null 2>&1 ||
+        fail "could not set the prefix to $1 dots per inch, $2"
     "$wineserver" -w
 }
 sources=("$root"/tests/tst_*.cpp)
 [ "${KESTRUNE_WINDOWS_QTTESTS:-1}" != 0 ] || sources=()
 passed=0 failed=0
-for dots in 96 144; do
+for setting in "96 light" "144 dark"; do
     [ ${#sources[@]} != 0 ] || break
-    echo "== QtTest programs under Wine at $dots dpi (windows platform, display $display)"
-    dpi "$dots"
+    read -r dots scheme <<<"$setting"
+    echo "== QtTest programs under Wine at $dots dpi, $scheme (windows platform, display $display)"
+    desktop "$dots" "$scheme"
     logs=$out/dpi-$dots
     mkdir -p "$logs"
     for source in "${sources[@]}"; do
@@ -99,10 +104,10 @@ for dots in 96 144; do
         seconds=$(printf '%.1f' "$(echo "$(date +%s.%N) - $t0" | bc)")
         totals=$(grep -a '^Totals:' "$logs/$name.txt" 2>/dev/null | tr -d '\r' || true)
         if [ $rc = 0 ] && [ -n "$totals" ] && echo "$totals" | grep -q ' 0 failed'; then
-            echo "PASS   $name at $dots dpi ($seconds s) $totals"
+            echo "PASS   $name at $dots dpi, $scheme ($seconds s) $totals"
             passed=$((passed + 1))
         else
-            echo "FAIL   $name at $dots dpi (exit $rc, $seconds s) ${totals:-no totals}"
+            echo "FAIL   $name at $dots dpi, $scheme (exit $rc, $seconds s) ${totals:-no totals}"
             grep -a -A3 '^FAIL!' "$logs/$name.txt" 2>/dev/null | tr -d '\r' | head -40 || true
             tail -5 "$logs/$name.log"
             failed=$((failed + 1))
@@ -112,7 +117,7 @@ done
 echo "QtTest programs: $passed passed, $failed failed"
 [ $failed = 0 ] || fail "$failed QtTest program run(s) failed under Wine (logs in $out/dpi-*)"
 # The installed program's checks below click at the layouts' pixels: 96 dpi.
-[ ${#sources[@]} = 0 ] || dpi 96
+[ ${#sources[@]} = 0 ] || desktop 96 light
 
 # --- 2. the packages -------------------------------------------------------
 echo "== packages"
