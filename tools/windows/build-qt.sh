@@ -28,6 +28,10 @@ package_version=6.8.2+dfsg-9+deb13u2
 prefix=$cache/qt-$version-mingw64
 host=$cache/qt-$version-host
 src=$cache/qtbase-src-$version
+# The UI Automation headers of a later MinGW-w64 (see below).
+mingw_version=12.0.0-5
+mingw_src=$cache/mingw-w64-src-${mingw_version%-*}
+uia=$cache/qt-$version-mingw64-include
 mkdir -p "$cache"
 
 # The configure lines. A change here (or in the toolchain file) builds anew.
@@ -70,7 +74,7 @@ configure_args=(
   # No path of this machine in the DLLs (a few of Qt's messages name their
   # source file).
   -DCMAKE_C_FLAGS="-ffile-prefix-map=$cache=/kestrune-windows"
-  -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$cache=/kestrune-windows"
+  -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$cache=/kestrune-windows -isystem $uia"
   -DCMAKE_TOOLCHAIN_FILE="$prefix-toolchain.cmake"
   -DQT_HOST_PATH_CMAKE_DIR="$host/lib/cmake"
 )
@@ -79,7 +83,7 @@ configure_args=(
 # Windows is the same bytes on every machine (strip sets the headers' time).
 date_rule="SOURCE_DATE_EPOCH: the date of debian/changelog"
 host_key=$(printf '%s\n' "$package_version" "${host_args[@]}" | sha256sum | cut -c1-16)
-key=$( { printf '%s\n' "$package_version" "$host_key" "${configure_args[@]}" "$date_rule"
+key=$( { printf '%s\n' "$package_version" "mingw-w64 $mingw_version" "$host_key" "${configure_args[@]}" "$date_rule"
          cat "$root/cmake/mingw-w64-x86_64.cmake"; } | sha256sum | cut -c1-16)
 
 exec 9>"$cache/.qt-$version.lock"
@@ -93,21 +97,27 @@ fi
 echo "Building Qt $version for Windows into $prefix (key $key)"
 start=$(date +%s)
 
-# --- the source: fetched by name and version, checked against its .dsc -------
-# apt checks the .dsc against the archive's signed index and dpkg-source the
+# --- the sources: fetched by name and version, checked against their .dsc ----
+# apt checks a .dsc against the archive's signed index and dpkg-source the
 # tarballs against the .dsc; both checks are made here again, and fail the
 # build, so that what is built is exactly what the archive publishes.
-if [ ! -f "$src/.kestrune-unpacked" ] || [ "$(cat "$src/.kestrune-unpacked")" != "$package_version" ]; then
-    rm -rf "$src" && mkdir -p "$src"
-    (cd "$src" && apt-get source --download-only "$package=$package_version" >"$src/apt-source.log" 2>&1) || {
-        cat "$src/apt-source.log"
-        echo "could not fetch $package $package_version (tools/windows/deps.sh adds its deb-src entry)"
+# fetch PACKAGE VERSION DIR: the source package, unpacked (patches applied)
+# in DIR/PACKAGE, the files as fetched beside it.
+fetch() {
+    local name=$1 revision=$2 into=$3 dsc want listed sum size file
+    if [ -f "$into/.kestrune-unpacked" ] && [ "$(cat "$into/.kestrune-unpacked")" = "$revision" ]; then
+        return 0
+    fi
+    rm -rf "$into" && mkdir -p "$into"
+    (cd "$into" && apt-get source --download-only "$name=$revision" >"$into/apt-source.log" 2>&1) || {
+        cat "$into/apt-source.log"
+        echo "could not fetch $name $revision (tools/windows/deps.sh adds its deb-src entry)"
         exit 1
     }
-    dsc=$src/${package}_${package_version#*:}.dsc
+    dsc=$into/${name}_${revision#*:}.dsc
     [ -f "$dsc" ] || { echo "no $dsc"; exit 1; }
     # The .dsc is the one the archive's index names...
-    want=$(apt-cache showsrc "$package" |
+    want=$(apt-cache showsrc "$name" |
         awk -v f="$(basename "$dsc")" '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 } on && $3 == f && !seen++ { print $1 }')
     [ -n "$want" ] && [ "$want" = "$(sha256sum <"$dsc" | cut -c1-64)" ] ||
         { echo "$(basename "$dsc") does not match the archive's index"; exit 1; }
@@ -115,16 +125,40 @@ if [ ! -f "$src/.kestrune-unpacked" ] || [ "$(cat "$src/.kestrune-unpacked")" !=
     listed=$(sed -n '/^Checksums-Sha256:/,/^[^ ]/{/^ /p}' "$dsc")
     [ -n "$listed" ] || { echo "$(basename "$dsc") lists no SHA-256 checksums"; exit 1; }
     while read -r sum size file; do
-        [ -f "$src/$file" ] && [ "$(stat -c %s "$src/$file")" = "$size" ] &&
-            [ "$(sha256sum <"$src/$file" | cut -c1-64)" = "$sum" ] ||
+        [ -f "$into/$file" ] && [ "$(stat -c %s "$into/$file")" = "$size" ] &&
+            [ "$(sha256sum <"$into/$file" | cut -c1-64)" = "$sum" ] ||
             { echo "$file does not match $(basename "$dsc")"; exit 1; }
         echo "checked against $(basename "$dsc"): $file"
     done <<<"$listed"
-    (cd "$src" && dpkg-source --require-strong-checksums -x "$dsc" qt6-base >>"$src/apt-source.log" 2>&1) ||
-        { cat "$src/apt-source.log"; exit 1; }
-    grep -q "set(QT_REPO_MODULE_VERSION \"$version\")" "$src/qt6-base/.cmake.conf" ||
-        { echo "$src/qt6-base is not Qt $version"; exit 1; }
-    echo "$package_version" >"$src/.kestrune-unpacked"
+    (cd "$into" && dpkg-source --require-strong-checksums -x "$dsc" "$name" >>"$into/apt-source.log" 2>&1) ||
+        { cat "$into/apt-source.log"; exit 1; }
+    echo "$revision" >"$into/.kestrune-unpacked"
+}
+fetch "$package" "$package_version" "$src"
+grep -q "set(QT_REPO_MODULE_VERSION \"$version\")" "$src/qt6-base/.cmake.conf" ||
+    { echo "$src/qt6-base is not Qt $version"; exit 1; }
+# Qt 6.8's windows platform plugin takes its UI Automation interfaces from
+# MinGW-w64's headers, which know them from version 11 on: Debian 12's are
+# 10.0.0, which lack ISelectionProvider and others, and name a parameter
+# "new", which C++ cannot read. Qt for Windows is built with those four
+# headers (declarations only: interfaces, their ids and constants) from
+# Debian 13's mingw-w64 source package; everything else is Debian 12's.
+# Only its upstream tarball is fetched, checked against the archive's index
+# (the archive here serves no other part of it).
+if [ ! -f "$uia/.kestrune-unpacked" ] || [ "$(cat "$uia/.kestrune-unpacked")" != "$mingw_version" ]; then
+    rm -rf "$mingw_src" "$uia" && mkdir -p "$mingw_src" "$uia"
+    read -r uri file size sum < <(apt-get source --print-uris "mingw-w64=$mingw_version" 2>/dev/null |
+        sed -n "s/^'\([^']*\)' \(mingw-w64_[^ ]*\.orig\.tar\.[a-z0-9]*\) \([0-9]*\) SHA256:\([0-9a-f]*\)$/\1 \2 \3 \4/p")
+    [ -n "${sum:-}" ] || { echo "the archive's index has no mingw-w64 $mingw_version"; exit 1; }
+    /usr/lib/apt/apt-helper download-file "$uri" "$mingw_src/$file" "SHA256:$sum" >"$mingw_src/apt-source.log" 2>&1 ||
+        { cat "$mingw_src/apt-source.log"; echo "could not fetch $file"; exit 1; }
+    [ "$(stat -c %s "$mingw_src/$file")" = "$size" ] && [ "$(sha256sum <"$mingw_src/$file" | cut -c1-64)" = "$sum" ] ||
+        { echo "$file does not match the archive's index"; exit 1; }
+    echo "checked against the archive's index: $file"
+    tar -xf "$mingw_src/$file" -C "$uia" --strip-components=3 --wildcards \
+        '*/mingw-w64-headers/include/uiautomation.h' '*/mingw-w64-headers/include/uiautomationc*.h'
+    ls "$uia"/uiautomation{,client,core,coreapi}.h >/dev/null || exit 1
+    echo "$mingw_version" >"$uia/.kestrune-unpacked"
 fi
 dir=$src/qt6-base
 

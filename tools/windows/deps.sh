@@ -42,12 +42,12 @@ if ! has_deb_src; then
 fi
 
 # Source packages of later Debian suites (Qt for Windows from trixie's
-# qt6-base): deb-src entries only, from the archive this machine's own main
+# qt6-base, and the UI Automation headers of its mingw-w64): deb-src entries only, from the archive this machine's own main
 # entry names, so that apt can fetch their sources and no binary package of
 # those suites can ever be installed here.
 SOURCE_SUITES=(trixie)
 source_suites() {
-    local list=/etc/apt/sources.list.d/kestrune-source-suites.sources uri codename tmp
+    local list=/etc/apt/sources.list.d/kestrune-source-suites.sources uri codename suites tmp
     codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
     # The URI of the entry that carries this release's own suite.
     uri=$(awk -v c="$codename" '
@@ -57,11 +57,14 @@ source_suites() {
     [ -n "$uri" ] || uri=$(sed -n "s/^[[:space:]]*deb\(-src\)\?[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]*\)[[:space:]]\+$codename[[:space:]].*/\3/p" \
                                /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | head -1)
     [ -n "$uri" ] || { echo "deps.sh: no Debian archive entry for $codename to take source suites from" >&2; return 1; }
+    # Suites already listed stay (another checkout may need them).
+    suites=$( { printf '%s\n' "$@"; sed -n 's/^Suites://p' "$list" 2>/dev/null | tr ' ' '\n'; } |
+        sed '/^$/d' | LC_ALL=C sort -u | tr '\n' ' ')
     tmp=$(mktemp)
-    printf '%s\n' 'Types: deb-src' "URIs: $uri" "Suites: $*" 'Components: main' \
+    printf '%s\n' 'Types: deb-src' "URIs: $uri" "Suites: ${suites% }" 'Components: main' \
         'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' >"$tmp"
     if ! cmp -s "$tmp" "$list"; then
-        echo "Adding deb-src entries for $* (sources only)"
+        echo "Adding deb-src entries for $suites(sources only)"
         $SUDO install -m 644 "$tmp" "$list"
         $SUDO "${APT[@]}" update
     fi
