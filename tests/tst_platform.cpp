@@ -91,7 +91,7 @@ private slots:
         // Windows: its own platform with FreeType fonts, unless named.
         Session windows;
         windows.windows = true;
-        QTest::newRow("Windows") << windows << QStringList{} << "windows:fontengine=freetype,darkmode=1";
+        QTest::newRow("Windows") << windows << QStringList{} << "windows:fontengine=freetype";
         Session windowsNamed = windows;
         windowsNamed.qpaPlatform = "windows";
         QTest::newRow("Windows, QT_QPA_PLATFORM=windows") << windowsNamed << QStringList{} << "";
@@ -138,7 +138,7 @@ private slots:
 #ifdef Q_OS_WIN
         // A Windows desktop has neither session: its own platform unless named.
         if (!environment.filter(QStringLiteral("QT_QPA_PLATFORM=")).size())
-            platform = QStringLiteral("windows:fontengine=freetype,darkmode=1");
+            platform = QStringLiteral("windows:fontengine=freetype");
 #endif
         const SessionEnvironment session(environment);
         const char *const argv[] = {"kestrune", nullptr};

@@ -47,7 +47,7 @@ std::string preferredPlatform(const Session &session, int argc, const char *cons
     if (!session.qpaPlatform.empty() || namesPlatform(argc, argv))
         return {};
     if (session.windows)
-        return "windows:fontengine=freetype,darkmode=1";
+        return "windows:fontengine=freetype";
     const bool wayland = !session.waylandDisplay.empty() || session.sessionType == "wayland";
     if (wayland && !session.display.empty())
         return "xcb;wayland";

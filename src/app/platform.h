@@ -23,9 +23,7 @@ Session sessionFromEnvironment();
 //  - Windows: the windows platform with FreeType fonts. Qt's default engine
 //    there (GDI) measures Liberation Sans wider than FreeType does on Linux
 //    ("Make Advanced" 74 px against 71 at 10 px), and captions would no
-//    longer fit their boxes. With darkmode=1: on a desktop in dark mode the
-//    windows keep their light colours (Qt 6.5 and later otherwise turn
-//    Fusion dark there; Qt 6.4 did not).
+//    longer fit their boxes.
 //  - A Wayland session that also has XWayland (DISPLAY set): "xcb;wayland".
 //    The program runs through XWayland, where its windows stand where it
 //    puts them and the desktop draws their title bars from their hints, as
