@@ -7,8 +7,9 @@ set(KESTRUNE_HOSTTOOLS_DIR ${CMAKE_CURRENT_BINARY_DIR}/hosttools)
 ExternalProject_Add(kestrune_hosttools
   SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/hosttools
   BINARY_DIR ${KESTRUNE_HOSTTOOLS_DIR}
+  # The machine's own Qt (Debian's), not Qt for Windows' build tools
+  # (QT_HOST_PATH), which have no GUI.
   CMAKE_ARGS -DKESTRUNE_SOURCE_DIR=${CMAKE_SOURCE_DIR} -DCMAKE_BUILD_TYPE=Release
-             -DCMAKE_PREFIX_PATH=${QT_HOST_PATH}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${KESTRUNE_HOSTTOOLS_DIR}/kestrune_rawicons ${KESTRUNE_HOSTTOOLS_DIR}/kestrune_makeico

@@ -354,7 +354,10 @@ private slots:
         // The box is shorter than the picture: the rest is cut off, not squeezed.
         const QRect inside = box->contentsRect();
         QVERIFY(inside.height() < 300);
-        const QImage shown = box->grab().toImage();
+        // Painted in the box's own pixels, whatever the screen's scale (at
+        // 144 dpi a grab has one and a half pixels to each of them).
+        QImage shown(box->size(), QImage::Format_ARGB32);
+        box->render(&shown);
         for (QPoint p : {QPoint(0, 0), QPoint(150, 100), QPoint(40, 200), QPoint(299, 5), QPoint(120, inside.height() - 1)}) {
             if (p.x() >= inside.width())
                 continue;

@@ -88,8 +88,10 @@ files+=("${sources[@]}")
 
 tool() { dpkg-query -W -f='${Package} ${Version}\n' "$@" 2>/dev/null || true; }
 nsis_version=$("$(tools/windows/build-nsis.sh | tail -1)" -VERSION)
-qt_source=$(cd "${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}"/qtbase-src/qt6-base-*/ 2>/dev/null &&
-             dpkg-parsechangelog -S Version 2>/dev/null || echo unknown)
+# The source package the Qt in the zip was built from, as build-qt.sh
+# records it beside that Qt.
+qt_prefix=$(tools/windows/build-qt.sh 2>/dev/null | tail -1)
+qt_source=$(cat "$qt_prefix/.kestrune-source") || fail "no record of Qt for Windows' source in $qt_prefix"
 {
     echo "Kestrune $version"
     echo "commit $commit"
@@ -100,7 +102,7 @@ qt_source=$(cd "${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}"/qtbase
     echo "$(basename "$zip"): tools/windows/build.sh, the installed tree of build-release-windows/ (Release)"
     echo "$(basename "$installer"): makensis packaging/windows/kestrune.nsi over that tree"
     echo "NSIS: makensis $nsis_version and its stubs, built by tools/windows/build-nsis.sh from Debian's nsis ${nsis_version#v} source"
-    echo "Qt for Windows: built by tools/windows/build-qt.sh from Debian's qt6-base $qt_source source"
+    echo "Qt for Windows: built by tools/windows/build-qt.sh from Debian's $qt_source source"
     echo "*.cdx.json: the SBOM of each Windows package (CycloneDX 1.5), by tools/windows/notices.py"
     echo "The source of what the Windows packages ship (tools/windows/sources.sh):"
     printf '  %s\n' "${sources[@]}"

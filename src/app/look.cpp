@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QStyleHints>
 
 #include "app/icon.h"
 #include "version.h"
@@ -95,6 +96,12 @@ void applyLook()
     // The program ends by its own rules, not when the last visible window goes.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // Light windows, as designed, on a desktop in dark mode too: from Qt 6.8
+    // on (Qt for Windows) the windows platform otherwise paints Fusion dark
+    // there, where Qt 6.4 kept the light palette.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QGuiApplication::styleHints()->setColorScheme(Qt::ColorScheme::Light);
+#endif
     // One style everywhere, so a button's margins are the same on every
     // desktop, with edges that stand out on every palette.
     QApplication::setStyle(new EdgeStyle);

@@ -24,6 +24,8 @@ void PictureBox::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     const QRect inside = contentsRect();
     painter.setClipRect(inside);
+    // Smoothed where the screen scales it (144 dpi), as Qt 6.4 did of itself.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(inside.topLeft(), pix);
 }
 

@@ -11,6 +11,10 @@
 //   kestrune_controls centre WINDOW CONTROL
 //       "X Y": the middle of the control, in pixels from the top-left
 //       corner of the window's client area (xdotool mousemove --window)
+//   kestrune_controls script WINDOW VALUE...
+//       the script an item window writes when its fields Text1, Text2, ...
+//       hold the VALUEs, as the tests expect it (support/expected.cpp):
+//       lines joined by CR LF, nothing after the last, no newline added
 //
 // WINDOW is a window's object name (Form1 to Form10, frmSplash), CONTROL a
 // control's (Command1, Text3). An unknown name, or a control whose place
@@ -22,6 +26,7 @@
 #include <optional>
 
 #include "base/strings.h"
+#include "support/expected.h"
 #include "support/layout.h"
 
 using namespace kestrune;
@@ -31,7 +36,8 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: kestrune_controls caption WINDOW\n"
-                         "       kestrune_controls centre WINDOW CONTROL\n");
+                         "       kestrune_controls centre WINDOW CONTROL\n"
+                         "       kestrune_controls script WINDOW VALUE...\n");
     return 2;
 }
 
@@ -72,6 +78,22 @@ int main(int argc, char *argv[])
             return 1;
         }
         std::printf("%d %d\n", at->x(), at->y());
+        return 0;
+    }
+    if (std::strcmp(command, "script") == 0) {
+        const QStringList lines = expected::itemLines(*id);
+        if (lines.isEmpty()) {
+            std::fprintf(stderr, "kestrune_controls: %s is not an item window\n", argv[2]);
+            return 1;
+        }
+        const int fields = expected::fieldCount(lines);
+        if (argc - 3 != fields) {
+            std::fprintf(stderr, "kestrune_controls: %s has %d fields, %d values given\n", argv[2], fields, argc - 3);
+            return 1;
+        }
+        const QByteArray script =
+            expected::fillIn(lines, [argv](int n) { return QString::fromUtf8(argv[2 + n]); }).toUtf8();
+        std::fwrite(script.constData(), 1, size_t(script.size()), stdout);
         return 0;
     }
     return usage();

@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QImage>
-#include <QPixmap>
 #include <QWidget>
 
 #include <utility>
@@ -13,11 +12,14 @@ namespace {
 
 QImage grabbed(QWidget *widget)
 {
-    // At one pixel per device pixel, whatever the screen's scale.
-    QImage image = widget->grab().toImage();
-    if (image.devicePixelRatio() != 1.0)
-        image = image.scaled(widget->size());
-    return image.convertToFormat(QImage::Format_RGB32);
+    // What the control draws in its own pixels, one to each, whatever the
+    // screen's scale: at 144 dpi a grab has one and a half device pixels to
+    // each, and scaling it back can drop a one-pixel line.
+    QImage image(widget->size(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(1.0);
+    image.fill(widget->palette().color(widget->backgroundRole()));
+    widget->render(&image);
+    return image;
 }
 
 bool same(QRgb a, QRgb b)

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Builds Qt 6.4.2 (Core, Gui, Widgets, Test) for Windows x86-64 from Debian's
-# qt6-base source package, once, into a cache folder outside the checkout:
-#   ${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}/qt-6.4.2-mingw64
-# Later runs and fresh clones on the same machine find it there and skip the
-# build. The tools (moc, rcc, uic) are the host's own Qt 6.4.2.
+# Builds Qt 6.8.2 (Core, Gui, Widgets, Test) for Windows x86-64 from Debian
+# 13's qt6-base source package, once, into a cache folder outside the
+# checkout:
+#   ${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}/qt-6.8.2-mingw64
+# Its tools (moc, rcc, uic, syncqt) must be of the same version, and this
+# machine's own Qt is Debian 12's 6.4.2: they are built first, for this
+# machine, from the same source (QtCore and the tools alone, no GUI), into
+#   .../qt-6.8.2-host
+# Later runs and fresh clones on the same machine find both there and skip
+# the build. The source lies unpacked in .../qtbase-src-6.8.2, the packages
+# as fetched (.dsc, .orig.tar.xz, .debian.tar.xz) beside it.
 #   tools/windows/build-qt.sh            prints the Qt prefix on its last line
 # Everything else it prints, the build's progress included, goes to standard
 # error, so that a caller that keeps the prefix still shows the build.
@@ -14,38 +20,73 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 cache=${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}
 jobs=${QT_JOBS:-$(nproc)}
-version=6.4.2
+version=6.8.2
+# The source package, by name and exact version (trixie's deb-src entry,
+# tools/windows/deps.sh).
+package=qt6-base
+package_version=6.8.2+dfsg-9+deb13u2
 prefix=$cache/qt-$version-mingw64
+host=$cache/qt-$version-host
+src=$cache/qtbase-src-$version
+# The UI Automation headers of a later MinGW-w64 (see below).
+mingw_version=12.0.0-5
+mingw_src=$cache/mingw-w64-src-${mingw_version%-*}
+uia=$cache/qt-$version-mingw64-include
 mkdir -p "$cache"
 
-host_cmake_dir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
-
-# The configure line. A change here (or in the toolchain file) builds anew.
+# The configure lines. A change here (or in the toolchain file) builds anew.
+# The host's: QtCore and the build tools, nothing of a GUI.
+host_args=(
+  -prefix "$host" -release -shared
+  -nomake examples -nomake tests
+  -no-gui -no-widgets -no-dbus -no-icu -no-glib -no-opengl
+  -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent
+  -no-feature-testlib -no-feature-zstd
+  -qt-zlib -qt-pcre -qt-doubleconversion
+  -- -G Ninja
+)
+# Windows': what the program uses, and nothing the 6.4.2 build left out.
 configure_args=(
   -prefix "$prefix" -release -shared -platform linux-g++ -xplatform win32-g++
-  -qt-host-path /usr
+  -qt-host-path "$host"
   -nomake examples -nomake tests
   -no-opengl -no-dbus -no-feature-vulkan -no-icu
   -no-feature-sql -no-feature-network -no-feature-printsupport
   -no-feature-concurrent -no-feature-xml
-  -no-feature-tabletevent -no-feature-direct2d -no-feature-directwrite3
+  -no-feature-tabletevent -no-feature-directwrite3
+  # Direct2D stays in, unlike 6.4.2's build: 6.8.2's font code no longer
+  # compiles with DirectWrite but without Direct2D, nor without DirectWrite.
+  # Its platform plugin (qdirect2d) is not shipped; the program draws its
+  # text with FreeType.
   -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-harfbuzz -qt-freetype
   -qt-doubleconversion
-  -- -G Ninja
+  # Qt 6.8 turns on GCC's -fstack-clash-protection, with which MinGW's GCC 12
+  # fails on SEH code ("internal compiler error: in i386_pe_seh_unwind_emit");
+  # Windows probes every new stack page itself (___chkstk), which is what
+  # the flag adds elsewhere.
+  -- -G Ninja -DFEATURE_stack_clash_protection=OFF
+  # Qt 6.8 compiles with -fstack-protector-strong, but links without it: on
+  # MinGW the checks' functions are in libssp, which the program ships
+  # already for its own.
+  -DCMAKE_SHARED_LINKER_FLAGS=-fstack-protector-strong
+  -DCMAKE_MODULE_LINKER_FLAGS=-fstack-protector-strong
+  -DCMAKE_EXE_LINKER_FLAGS=-fstack-protector-strong
   # No path of this machine in the DLLs (a few of Qt's messages name their
   # source file).
   -DCMAKE_C_FLAGS="-ffile-prefix-map=$cache=/kestrune-windows"
-  -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$cache=/kestrune-windows"
+  -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$cache=/kestrune-windows -isystem $uia"
   -DCMAKE_TOOLCHAIN_FILE="$prefix-toolchain.cmake"
-  -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir"
+  -DQT_HOST_PATH_CMAKE_DIR="$host/lib/cmake"
 )
 # The DLLs' export tables carry the time they were linked, which ld takes
 # from SOURCE_DATE_EPOCH: the source package's own date, so that Qt for
 # Windows is the same bytes on every machine (strip sets the headers' time).
 date_rule="SOURCE_DATE_EPOCH: the date of debian/changelog"
-key=$( { printf '%s\n' "$version" "${configure_args[@]}" "$date_rule"; cat "$root/cmake/mingw-w64-x86_64.cmake"; } | sha256sum | cut -c1-16)
+host_key=$(printf '%s\n' "$package_version" "${host_args[@]}" | sha256sum | cut -c1-16)
+key=$( { printf '%s\n' "$package_version" "mingw-w64 $mingw_version" "$host_key" "${configure_args[@]}" "$date_rule"
+         cat "$root/cmake/mingw-w64-x86_64.cmake"; } | sha256sum | cut -c1-16)
 
-exec 9>"$cache/.qt.lock"
+exec 9>"$cache/.qt-$version.lock"
 flock 9
 if [ -f "$prefix/.kestrune-built" ] && [ "$(cat "$prefix/.kestrune-built")" = "$key" ]; then
     echo "Qt for Windows is in the cache: $prefix"
@@ -55,38 +96,109 @@ fi
 
 echo "Building Qt $version for Windows into $prefix (key $key)"
 start=$(date +%s)
-rm -rf "$prefix" "$cache/qtbase-build"
-# The toolchain file lives beside the Qt it built, so that Qt's own
-# qt.toolchain.cmake keeps working when the checkout that built it is gone.
-cp "$root/cmake/mingw-w64-x86_64.cmake" "$prefix-toolchain.cmake"
 
-src=$cache/qtbase-src
-if [ ! -f "$src/.kestrune-unpacked" ]; then
-    rm -rf "$src" && mkdir -p "$src"
-    (cd "$src" && apt-get source qt6-base=$version+dfsg-10 >"$cache/apt-source.log" 2>&1) || {
-        # Any 6.4.2 revision Debian offers will do.
-        (cd "$src" && apt-get source qt6-base >>"$cache/apt-source.log" 2>&1)
+# --- the sources: fetched by name and version, checked against their .dsc ----
+# apt checks a .dsc against the archive's signed index and dpkg-source the
+# tarballs against the .dsc; both checks are made here again, and fail the
+# build, so that what is built is exactly what the archive publishes.
+# fetch PACKAGE VERSION DIR: the source package, unpacked (patches applied)
+# in DIR/PACKAGE, the files as fetched beside it.
+fetch() {
+    local name=$1 revision=$2 into=$3 dsc want listed sum size file
+    if [ -f "$into/.kestrune-unpacked" ] && [ "$(cat "$into/.kestrune-unpacked")" = "$revision" ]; then
+        return 0
+    fi
+    rm -rf "$into" && mkdir -p "$into"
+    (cd "$into" && apt-get source --download-only "$name=$revision" >"$into/apt-source.log" 2>&1) || {
+        cat "$into/apt-source.log"
+        echo "could not fetch $name $revision (tools/windows/deps.sh adds its deb-src entry)"
+        exit 1
     }
-    dir=$(find "$src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
-    [ -n "$dir" ] || { echo "no qt6-base source unpacked, see $cache/apt-source.log" >&2; exit 1; }
-    grep -q "$version" "$dir/.cmake.conf" || { echo "$dir is not Qt $version" >&2; exit 1; }
-    touch "$src/.kestrune-unpacked"
+    dsc=$into/${name}_${revision#*:}.dsc
+    [ -f "$dsc" ] || { echo "no $dsc"; exit 1; }
+    # The .dsc is the one the archive's index names...
+    want=$(apt-cache showsrc "$name" |
+        awk -v f="$(basename "$dsc")" '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 } on && $3 == f && !seen++ { print $1 }')
+    [ -n "$want" ] && [ "$want" = "$(sha256sum <"$dsc" | cut -c1-64)" ] ||
+        { echo "$(basename "$dsc") does not match the archive's index"; exit 1; }
+    # ...and every file it lists has the size and checksum it gives.
+    listed=$(sed -n '/^Checksums-Sha256:/,/^[^ ]/{/^ /p}' "$dsc")
+    [ -n "$listed" ] || { echo "$(basename "$dsc") lists no SHA-256 checksums"; exit 1; }
+    while read -r sum size file; do
+        [ -f "$into/$file" ] && [ "$(stat -c %s "$into/$file")" = "$size" ] &&
+            [ "$(sha256sum <"$into/$file" | cut -c1-64)" = "$sum" ] ||
+            { echo "$file does not match $(basename "$dsc")"; exit 1; }
+        echo "checked against $(basename "$dsc"): $file"
+    done <<<"$listed"
+    (cd "$into" && dpkg-source --require-strong-checksums -x "$dsc" "$name" >>"$into/apt-source.log" 2>&1) ||
+        { cat "$into/apt-source.log"; exit 1; }
+    echo "$revision" >"$into/.kestrune-unpacked"
+}
+fetch "$package" "$package_version" "$src"
+grep -q "set(QT_REPO_MODULE_VERSION \"$version\")" "$src/qt6-base/.cmake.conf" ||
+    { echo "$src/qt6-base is not Qt $version"; exit 1; }
+# Qt 6.8's windows platform plugin takes its UI Automation interfaces from
+# MinGW-w64's headers, which know them from version 11 on: Debian 12's are
+# 10.0.0, which lack ISelectionProvider and others, and name a parameter
+# "new", which C++ cannot read. Qt for Windows is built with those four
+# headers (declarations only: interfaces, their ids and constants) from
+# Debian 13's mingw-w64 source package; everything else is Debian 12's.
+# Only its upstream tarball is fetched, checked against the archive's index
+# (the archive here serves no other part of it).
+if [ ! -f "$uia/.kestrune-unpacked" ] || [ "$(cat "$uia/.kestrune-unpacked")" != "$mingw_version" ]; then
+    rm -rf "$mingw_src" "$uia" && mkdir -p "$mingw_src" "$uia"
+    read -r uri file size sum < <(apt-get source --print-uris "mingw-w64=$mingw_version" 2>/dev/null |
+        sed -n "s/^'\([^']*\)' \(mingw-w64_[^ ]*\.orig\.tar\.[a-z0-9]*\) \([0-9]*\) SHA256:\([0-9a-f]*\)$/\1 \2 \3 \4/p")
+    [ -n "${sum:-}" ] || { echo "the archive's index has no mingw-w64 $mingw_version"; exit 1; }
+    /usr/lib/apt/apt-helper download-file "$uri" "$mingw_src/$file" "SHA256:$sum" >"$mingw_src/apt-source.log" 2>&1 ||
+        { cat "$mingw_src/apt-source.log"; echo "could not fetch $file"; exit 1; }
+    [ "$(stat -c %s "$mingw_src/$file")" = "$size" ] && [ "$(sha256sum <"$mingw_src/$file" | cut -c1-64)" = "$sum" ] ||
+        { echo "$file does not match the archive's index"; exit 1; }
+    echo "checked against the archive's index: $file"
+    tar -xf "$mingw_src/$file" -C "$uia" --strip-components=3 --wildcards \
+        '*/mingw-w64-headers/include/uiautomation.h' '*/mingw-w64-headers/include/uiautomationc*.h'
+    ls "$uia"/uiautomation{,client,core,coreapi}.h >/dev/null || exit 1
+    echo "$mingw_version" >"$uia/.kestrune-unpacked"
 fi
-dir=$(find "$src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
+dir=$src/qt6-base
 
 export SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$dir/debian/changelog" -S Timestamp)
-echo "Qt's link time: $SOURCE_DATE_EPOCH ($date_rule)"
 
-mkdir -p "$cache/qtbase-build"
-cd "$cache/qtbase-build"
-echo "configure ${configure_args[*]}" >"$cache/qt-configure-line.txt"
+# --- the tools, for this machine ----------------------------------------------
+if [ ! -f "$host/.kestrune-built" ] || [ "$(cat "$host/.kestrune-built")" != "$host_key" ]; then
+    echo "Building Qt $version's tools for this machine into $host (key $host_key)"
+    host_start=$(date +%s)
+    rm -rf "$host" "$cache/qtbase-host-build-$version"
+    mkdir -p "$cache/qtbase-host-build-$version"
+    (cd "$cache/qtbase-host-build-$version" &&
+        "$dir/configure" "${host_args[@]}" &&
+        cmake --build . --parallel "$jobs" &&
+        cmake --install .)
+    echo "$host_key" >"$host/.kestrune-built"
+    echo "$(( $(date +%s) - host_start ))" >"$host/.kestrune-build-seconds"
+    echo "Qt $version's tools built in $(cat "$host/.kestrune-build-seconds") s"
+    rm -rf "$cache/qtbase-host-build-$version"
+fi
+
+# --- Qt for Windows -------------------------------------------------------------
+build=$cache/qtbase-build-$version
+rm -rf "$prefix" "$build"
+# The toolchain file lives beside the Qt it built, so that Qt's own
+# qt.toolchain.cmake keeps working when the checkout that built it is gone.
+cp "$root/cmake/mingw-w64-x86_64.cmake" "$prefix-toolchain.cmake"
+echo "Qt's link time: $SOURCE_DATE_EPOCH ($date_rule)"
+mkdir -p "$build"
+cd "$build"
+echo "configure ${configure_args[*]}" >"$cache/qt-$version-configure-line.txt"
 "$dir/configure" "${configure_args[@]}"
 cmake --build . --parallel "$jobs"
 cmake --install .
+# What it was built from, for BUILDINFO (tools/release.sh).
+echo "$package $package_version" >"$prefix/.kestrune-source"
 echo "$key" >"$prefix/.kestrune-built"
 end=$(date +%s)
-echo "Qt for Windows built in $((end - start)) s"
+echo "Qt for Windows built in $((end - start)) s, its tools included"
 echo "$((end - start))" >"$prefix/.kestrune-build-seconds"
-cd "$cache" && rm -rf "$cache/qtbase-build"
+cd "$cache" && rm -rf "$build"
 echo "$prefix" >&3

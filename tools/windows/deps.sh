@@ -43,14 +43,14 @@ if ! has_deb_src; then
     $SUDO "${APT[@]}" update
 fi
 
-# Source packages of later Debian suites (NSIS from sid's nsis): deb-src
-# entries only, from the archive this machine's own main entry names, so
-# that apt can fetch their sources and no binary package of those suites can
-# ever be installed here. Suites the entry already lists stay: other
-# checkouts on this machine may need them.
-SOURCE_SUITES=(sid)
+# Source packages of later Debian suites (Qt for Windows from trixie's
+# qt6-base and the UI Automation headers of trixie's mingw-w64; NSIS from
+# sid's nsis): deb-src entries only, from the archive this machine's own main
+# entry names, so that apt can fetch their sources and no binary package of
+# those suites can ever be installed here.
+SOURCE_SUITES=(trixie sid)
 source_suites() {
-    local list=/etc/apt/sources.list.d/kestrune-source-suites.sources uri codename tmp suites
+    local list=/etc/apt/sources.list.d/kestrune-source-suites.sources uri codename suites tmp
     codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
     # The URI of the entry that carries this release's own suite.
     uri=$(awk -v c="$codename" '
@@ -60,12 +60,14 @@ source_suites() {
     [ -n "$uri" ] || uri=$(sed -n "s/^[[:space:]]*deb\(-src\)\?[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]*\)[[:space:]]\+$codename[[:space:]].*/\3/p" \
                                /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | head -1)
     [ -n "$uri" ] || { echo "deps.sh: no Debian archive entry for $codename to take source suites from" >&2; return 1; }
-    suites=$( { sed -n 's/^Suites://p' "$list" 2>/dev/null; printf ' %s' "$@"; } | tr -s ' \n' '\n\n' | sed '/^$/d' | LC_ALL=C sort -u | paste -sd ' ')
+    # Suites already listed stay (another checkout may need them).
+    suites=$( { printf '%s\n' "$@"; sed -n 's/^Suites://p' "$list" 2>/dev/null | tr ' ' '\n'; } |
+        sed '/^$/d' | LC_ALL=C sort -u | tr '\n' ' ')
     tmp=$(mktemp)
-    printf '%s\n' 'Types: deb-src' "URIs: $uri" "Suites: $suites" 'Components: main' \
+    printf '%s\n' 'Types: deb-src' "URIs: $uri" "Suites: ${suites% }" 'Components: main' \
         'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' >"$tmp"
     if ! cmp -s "$tmp" "$list"; then
-        echo "Adding deb-src entries for $suites (sources only)"
+        echo "Adding deb-src entries for $suites(sources only)"
         $SUDO install -m 644 "$tmp" "$list"
         $SUDO "${APT[@]}" update
     fi

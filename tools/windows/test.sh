@@ -7,7 +7,8 @@
 # hide waits for a Wine time-out), in a fresh Wine prefix inside the build
 # folder:
 #  1. every QtTest program of tests/, built for Windows, with the windows
-#     platform as the program gets it by default; all must pass;
+#     platform as the program gets it by default, at 96 dots per inch and
+#     again at 144 with the desktop in dark mode; all must pass;
 #  2. the packages: the zip holds the program, the Qt and runtime DLLs it
 #     imports and nothing else; the program is a GUI program carrying its
 #     version resource and icon;
@@ -52,6 +53,10 @@ mkdir -p "$out"
 started=$(date +%s)
 
 qt=$("$root/tools/windows/build-qt.sh" | tail -1)
+# The build's version, as CMake's project has it.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "no project version in $build/CMakeCache.txt"
+quad=$version.0
 gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 pthread_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
 
@@ -68,37 +73,57 @@ boot_wine_prefix "$out/wineboot.log" || fail "wineboot (see $out/wineboot.log)"
 sleep 1
 echo "== Wine prefix $WINEPREFIX ready after $(( $(date +%s) - started )) s"
 
-# --- 1. every QtTest program ------------------------------------------------
-echo "== QtTest programs under Wine (windows platform, display $display)"
+# --- 1. every QtTest program, at 96 dpi, and at 144 dpi in dark mode ----------
+# desktop N light|dark: the prefix's screen at N dots per inch (LogPixels,
+# which winecfg's Screen resolution sets) and its apps' colour scheme
+# (AppsUseLightTheme, which Windows' Settings set), for the programs started
+# from then on.
+desktop() {
+    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 &&
+        "$wine" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize' \
+            /v AppsUseLightTheme /t REG_DWORD /d "$([ "$2" = dark ] && echo 0 || echo 1)" /f >/dev/null 2>&1 ||
+        fail "could not set the prefix to $1 dots per inch, $2"
+    "$wineserver" -w
+}
 sources=("$root"/tests/tst_*.cpp)
 [ "${KESTRUNE_WINDOWS_QTTESTS:-1}" != 0 ] || sources=()
 passed=0 failed=0
-for source in "${sources[@]}"; do
-    name=$(basename "$source" .cpp)
-    exe=$build/tests/$name.exe
-    [ -f "$exe" ] || { echo "FAIL   $name: not built ($exe)"; failed=$((failed + 1)); continue; }
-    t0=$(date +%s.%N)
-    rc=0
-    (cd "$build/tests" &&
-        WINEPATH="$(winpath "$qt/bin");$(winpath "$gcc_dir");$(winpath "$pthread_dir")" \
-        WINEQT_FORCE_STDERR_LOGGING=1 \
-        KESTRUNE_WALK_ACTIONS=${KESTRUNE_WINDOWS_WALK_ACTIONS:-2000} \
-        KESTRUNE_WALK_CYCLES=${KESTRUNE_WINDOWS_WALK_CYCLES:-30} \
-        timeout 900 "$wine" "$exe" -o "$(winpath "$out/$name.txt"),txt" >"$out/$name.log" 2>&1) || rc=$?
-    seconds=$(printf '%.1f' "$(echo "$(date +%s.%N) - $t0" | bc)")
-    totals=$(grep -a '^Totals:' "$out/$name.txt" 2>/dev/null | tr -d '\r' || true)
-    if [ $rc = 0 ] && [ -n "$totals" ] && echo "$totals" | grep -q ' 0 failed'; then
-        echo "PASS   $name ($seconds s) $totals"
-        passed=$((passed + 1))
-    else
-        echo "FAIL   $name (exit $rc, $seconds s) ${totals:-no totals}"
-        grep -a -A3 '^FAIL!' "$out/$name.txt" 2>/dev/null | tr -d '\r' | head -40 || true
-        tail -5 "$out/$name.log"
-        failed=$((failed + 1))
-    fi
+for setting in "96 light" "144 dark"; do
+    [ ${#sources[@]} != 0 ] || break
+    read -r dots scheme <<<"$setting"
+    echo "== QtTest programs under Wine at $dots dpi, $scheme (windows platform, display $display)"
+    desktop "$dots" "$scheme"
+    logs=$out/dpi-$dots
+    mkdir -p "$logs"
+    for source in "${sources[@]}"; do
+        name=$(basename "$source" .cpp)
+        exe=$build/tests/$name.exe
+        [ -f "$exe" ] || { echo "FAIL   $name: not built ($exe)"; failed=$((failed + 1)); continue; }
+        t0=$(date +%s.%N)
+        rc=0
+        (cd "$build/tests" &&
+            WINEPATH="$(winpath "$qt/bin");$(winpath "$gcc_dir");$(winpath "$pthread_dir")" \
+            WINEQT_FORCE_STDERR_LOGGING=1 \
+            KESTRUNE_WALK_ACTIONS=${KESTRUNE_WINDOWS_WALK_ACTIONS:-2000} \
+            KESTRUNE_WALK_CYCLES=${KESTRUNE_WINDOWS_WALK_CYCLES:-30} \
+            timeout 900 "$wine" "$exe" -o "$(winpath "$logs/$name.txt"),txt" >"$logs/$name.log" 2>&1) || rc=$?
+        seconds=$(printf '%.1f' "$(echo "$(date +%s.%N) - $t0" | bc)")
+        totals=$(grep -a '^Totals:' "$logs/$name.txt" 2>/dev/null | tr -d '\r' || true)
+        if [ $rc = 0 ] && [ -n "$totals" ] && echo "$totals" | grep -q ' 0 failed'; then
+            echo "PASS   $name at $dots dpi, $scheme ($seconds s) $totals"
+            passed=$((passed + 1))
+        else
+            echo "FAIL   $name at $dots dpi, $scheme (exit $rc, $seconds s) ${totals:-no totals}"
+            grep -a -A3 '^FAIL!' "$logs/$name.txt" 2>/dev/null | tr -d '\r' | head -40 || true
+            tail -5 "$logs/$name.log"
+            failed=$((failed + 1))
+        fi
+    done
 done
 echo "QtTest programs: $passed passed, $failed failed"
-[ $failed = 0 ] || fail "$failed QtTest program(s) failed under Wine (logs in $out)"
+[ $failed = 0 ] || fail "$failed QtTest program run(s) failed under Wine (logs in $out/dpi-*)"
+# The installed program's checks below click at the layouts' pixels: 96 dpi.
+[ ${#sources[@]} = 0 ] || desktop 96 light
 
 # --- 2. the packages -------------------------------------------------------
 echo "== packages"
@@ -135,9 +160,9 @@ done
 [ -f "$app/platforms/qwindows.dll" ] || fail "the windows platform plugin is not shipped"
 # The version resource and the icon.
 x86_64-w64-mingw32-windres -i "$app/kestrune.exe" -O rc >"$out/resources.rc"
-for want in 'FILEVERSION 1, 0, 0, 0' 'PRODUCTVERSION 1, 0, 0, 0' 'VALUE "ProductName", "Kestrune"' \
+for want in "FILEVERSION ${quad//./, }" "PRODUCTVERSION ${quad//./, }" 'VALUE "ProductName", "Kestrune"' \
             'VALUE "CompanyName", "Kestrune developers"' 'VALUE "FileDescription", "Kestrune"' \
-            'VALUE "FileVersion", "1.0.0.0"' 'VALUE "ProductVersion", "1.0.0.0"' 'RT_GROUP_ICON'; do
+            "VALUE \"FileVersion\", \"$quad\"" "VALUE \"ProductVersion\", \"$quad\"" 'RT_GROUP_ICON'; do
     grep -q "$want" "$out/resources.rc" || fail "kestrune.exe's resources lack: $want"
 done
 # The application manifest: an ordinary user's program, for Windows 10 and
@@ -150,7 +175,7 @@ for want in 'requestedExecutionLevel level="asInvoker"' '{8e0f7a12-bfb3-4fe8-b9a
 done
 [ "$(grep -aoF '<supportedOS ' "$app/kestrune.exe" | wc -l)" = 1 ] ||
     fail "kestrune.exe's manifest names a Windows other than 10 and 11"
-echo "zip: $(find "$app" -type f | wc -l) files; GUI program, version 1.0.0.0, icon, manifest; imports all shipped"
+echo "zip: $(find "$app" -type f | wc -l) files; GUI program, version $quad, icon, manifest; imports all shipped"
 
 # --- 3. the installer, silently: install, use, repair, upgrade, refuse, remove
 # Every case is checked against what the caller sees: the exit code of the
@@ -336,7 +361,6 @@ whole() {
 
 # A later version from the same tree, to upgrade to and to refuse the way
 # back: the program only, built beside this one.
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 next_version=${version%.*}.$(( ${version##*.} + 1 ))
 echo "== Kestrune $next_version for the upgrade cases"
 KESTRUNE_VERSION=$next_version BUILD_TESTING=OFF JOBS=${JOBS:-6} "$root/tools/windows/build.sh" "$build/next" >"$out/next-build.log" 2>&1 ||
@@ -349,7 +373,7 @@ dir=$(unixpath "$default_dir")
 # The installer itself says what it is.
 x86_64-w64-mingw32-windres -i "$installer" -O rc >"$out/installer-resources.rc" ||
     fail "the installer's resources could not be read"
-for want in 'VALUE "ProductName", "Kestrune"' "VALUE \"ProductVersion\", \"$version.0\"" \
+for want in 'VALUE "ProductName", "Kestrune"' "VALUE \"ProductVersion\", \"$quad\"" \
             'VALUE "CompanyName", "Kestrune developers"' 'VALUE "FileDescription", "Kestrune Setup"'; do
     grep -q "$want" "$out/installer-resources.rc" || fail "the installer's version resource lacks: $want"
 done
@@ -411,7 +435,8 @@ echo "main menu after $(printf '%.2f' "$(echo "$(date +%s.%N) - $t0" | bc)") s (
 shot main-menu
 press Form1 Command1
 window Form2 >/dev/null
-for text in i_leather_tunic 0x13d3 "leather tunic" 15 6 0483 40 Armour Leather "Leather Tunic"; do
+armour=(i_leather_tunic 0x13d3 "leather tunic" 15 6 0483 40 Armour Leather "Leather Tunic")
+for text in "${armour[@]}"; do
     xdotool type --delay 4 "$text"
     xdotool key Tab
 done
@@ -422,9 +447,8 @@ xdotool key ctrl+a ctrl+c
 sleep 0.5
 "$wine" "$(winpath "$build/kestrune_clipboardbytes.exe")" "$(winpath "$out/clipboard.bin")" ||
     fail "could not read the Windows clipboard"
-printf '%s\r\n' '[ITEMDEF i_leather_tunic]' 'ID=0x13d3' 'NAME=leather tunic' 'REQSTR=15' 'WEIGHT=6' \
-    'ON=@CREATE' 'COLOR=0483' 'HITPOINTS=40' 'CATEGORY=Armour' 'SUBSECTION=Leather' >"$out/expected.bin"
-printf '%s' 'DESCRIPTION=Leather Tunic' >>"$out/expected.bin"
+# The bytes the tests expect of those fields (tests/support/expected.cpp).
+"$controls" script Form2 "${armour[@]}" >"$out/expected.bin" || fail "no expected Armour script"
 cmp "$out/expected.bin" "$out/clipboard.bin" || {
     od -c "$out/clipboard.bin" | head -20
     fail "the Windows clipboard does not hold the Armour script's exact bytes"
