@@ -228,6 +228,13 @@ def qt_attributions(tree):
 
 
 # --- the tree -----------------------------------------------------------------
+def text_of(value):
+    """An attribution field as text: Qt 6.8 writes some as a list of lines."""
+    if isinstance(value, list):
+        return '\n'.join(str(v).strip() for v in value).strip()
+    return (value or '').strip()
+
+
 def tree_files(stage):
     files = []
     for dirpath, _, names in os.walk(stage):
@@ -318,7 +325,7 @@ def tree(build, stage, prefix):
                     texts.append(copy_text(path, stage, f"licenses/qtbase/{entry['Id']}"))
         parts.append({
             'id': entry['Id'], 'name': entry.get('Name', entry['Id']), 'version': entry.get('Version') or f'as in Qt {qt_ver}',
-            'licence': licence, 'copyright': (entry.get('Copyright') or '').strip(),
+            'licence': licence, 'copyright': text_of(entry.get('Copyright')),
             'homepage': entry.get('Homepage') or entry.get('DownloadLocation') or '',
             'files': rule['files'], 'texts': texts, 'attribution': entry['_file'],
         })
@@ -331,6 +338,17 @@ def tree(build, stage, prefix):
                     {'kind': 'file', 'path': qt_configure_line(prefix), 'file': f'qt6-base-{qt_debian}-windows-configure.txt'}],
         'texts': qt_texts, 'parts': parts,
     }
+
+    # Qt for Windows is built with the UI Automation headers of a later
+    # MinGW-w64 (tools/windows/build-qt.sh keeps them beside the prefix):
+    # their source, the tarball they were taken from, goes with Qt's.
+    uia = prefix.rstrip('/') + '-include'
+    if os.path.isdir(uia):
+        tarballs = sorted(glob.glob(os.path.join(os.path.dirname(prefix.rstrip('/')), 'mingw-w64-src-*', 'mingw-w64_*.orig.tar.*')))
+        tarballs = [t for t in tarballs if not t.endswith('.asc')]
+        if not tarballs:
+            fail(f'Qt for Windows was built with the headers in {uia}, and no mingw-w64 source tarball is beside it')
+        components['qtbase']['sources'].append({'kind': 'file', 'path': tarballs[-1], 'file': os.path.basename(tarballs[-1])})
 
     # The MinGW runtime: the Debian packages of the DLLs the compiler links.
     for cid, dll in (('gcc-runtime', 'libstdc++-6.dll'), ('winpthreads', 'libwinpthread-1.dll')):
