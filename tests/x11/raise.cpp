@@ -3,6 +3,7 @@
 // Run by run.sh on a private Xvfb, once bare and once under openbox; the
 // order is read as the desktop reads it, with xprop and xwininfo.
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -43,6 +44,24 @@ QStringList stacking(const QList<QWidget *> &windows)
     return names;
 }
 
+// The stacking order once it is what the test waits for and stays so for
+// three reads 50 ms apart, or whatever it is after 15 s. A window manager may
+// restack a window more than once on its way to the front (a raise, then the
+// activation that follows it), so one read that matches is not enough.
+QStringList settledAt(const QList<QWidget *> &windows, const QStringList &want)
+{
+    QStringList now;
+    QElapsedTimer waited;
+    waited.start();
+    for (int same = 0; same < 3 && waited.elapsed() < 15000;) {
+        now = stacking(windows);
+        same = now == want ? same + 1 : 0;
+        if (same < 3)
+            QTest::qWait(50);
+    }
+    return now;
+}
+
 // Whether a window manager runs.
 bool managed()
 {
@@ -81,12 +100,12 @@ private slots:
         const QList<QWidget *> both{window, opener};
         const QStringList windowOnTop{opener->objectName(), window->objectName()};
         const QStringList openerOnTop{window->objectName(), opener->objectName()};
-        QTRY_COMPARE_WITH_TIMEOUT(stacking(both), windowOnTop, 5000);
+        QCOMPARE(settledAt(both, windowOnTop), windowOnTop);
         // Over the opener, as the user may drag it: openbox raises a window
         // only over the windows it overlaps.
         const QPoint over = opener->pos() + QPoint(20, 20);
         window->move(over);
-        QTRY_COMPARE_WITH_TIMEOUT(window->pos(), over, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->pos(), over, 15000);
 
         // The user brings the opener to the front: with a window manager as
         // a click on its taskbar entry does, on a bare server by raising it.
@@ -94,10 +113,10 @@ private slots:
             QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(opener->winId())});
         else
             opener->raise();
-        QTRY_COMPARE_WITH_TIMEOUT(stacking(both), openerOnTop, 5000);
+        QCOMPARE(settledAt(both, openerOnTop), openerOnTop);
 
         QCOMPARE(app.open(id), window);
-        QTRY_COMPARE_WITH_TIMEOUT(stacking(both), windowOnTop, 5000);
+        QCOMPARE(settledAt(both, windowOnTop), windowOnTop);
     }
 };
 
