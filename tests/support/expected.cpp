@@ -252,6 +252,18 @@ QList<Spoken> buttons(WindowId id, int first, int last)
     return all;
 }
 
+// Every button of the window's layout, in the order of their numbers,
+// which is the Tab order of the menu and of the How To window.
+QList<Spoken> everyButton(WindowId id)
+{
+    int last = 0;
+    if (const Layout *layout = layoutOf(id))
+        for (const Control &control : layout->controls)
+            if (control.kind == Kind::Button && control.name.startsWith(QLatin1String("Command")))
+                last = std::max(last, control.name.mid(7).toInt());
+    return buttons(id, 1, last);
+}
+
 } // namespace
 
 QStringList spokenWindow(WindowId id)
@@ -278,11 +290,7 @@ QList<Spoken> spokenTabOrder(WindowId id)
 {
     switch (id) {
     case WindowId::MainMenu:
-        return buttons(id, 1, 9);
-    case WindowId::Armour:
-    case WindowId::Potions:
-    case WindowId::Items:
-        return itemFields(id) + buttons(id, 1, 3);
+        return everyButton(id);
     case WindowId::Weapons:
         // The Weapons window opens on its Make Script button.
         return buttons(id, 1, 3) + itemFields(id);
@@ -293,7 +301,7 @@ QList<Spoken> spokenTabOrder(WindowId id)
                + buttons(id, 4, 5) + QList<Spoken>{field("Text21", advancedBoxName)}
                + buttons(id, 6, 8);
     case WindowId::HowTo:
-        return buttons(id, 1, 15) + QList<Spoken>{field("Text1", howToBoxName)};
+        return everyButton(id) + QList<Spoken>{field("Text1", howToBoxName)};
     case WindowId::Animals: {
         // Labelled fields by their labels (the restock items' three
         // "ITEM=" labels among them), the others by their names; the skill
@@ -324,6 +332,12 @@ QList<Spoken> spokenTabOrder(WindowId id)
         // The picture takes the focus; it has no name.
         return {{"Picture1", {QStringLiteral("frame.")}}};
     case WindowId::Help:
+        return {};
+    default:
+        // An item window: its fields in the order of its lines, then Make
+        // Script, Cancel and Exit.
+        if (!itemLines(id).isEmpty())
+            return itemFields(id) + buttons(id, 1, 3);
         return {};
     }
     return {};
