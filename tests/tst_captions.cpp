@@ -15,9 +15,7 @@ class CaptionsFit : public QObject
 private slots:
     void everyCaptionShowsWhole_data()
     {
-        QTest::addColumn<WindowId>("id");
-        for (const WindowIdentity &w : windowTable)
-            QTest::newRow(w.name.data()) << w.id;
+        rowPerWindow();
     }
     void everyCaptionShowsWhole()
     {

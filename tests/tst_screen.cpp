@@ -308,9 +308,7 @@ class Screen : public QObject
 private slots:
     void everyWindowLooksAsTheTableSays_data()
     {
-        QTest::addColumn<WindowId>("id");
-        for (const WindowIdentity &w : windowTable)
-            QTest::newRow(w.name.data()) << w.id;
+        rowPerWindow();
     }
     void everyWindowLooksAsTheTableSays()
     {

@@ -119,9 +119,7 @@ private slots:
     // Every window's caption, as the tests have it.
     void everyWindowHasItsCaption_data()
     {
-        QTest::addColumn<WindowId>("id");
-        for (const WindowIdentity &w : windowTable)
-            QTest::newRow(w.name.data()) << w.id;
+        rowPerWindow();
     }
     void everyWindowHasItsCaption()
     {

@@ -114,9 +114,7 @@ class Contrast : public QObject
 private slots:
     void everyWindow_data()
     {
-        QTest::addColumn<WindowId>("id");
-        for (const WindowIdentity &w : windowTable)
-            QTest::newRow(w.name.data()) << w.id;
+        rowPerWindow();
     }
     void everyWindow()
     {

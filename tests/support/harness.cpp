@@ -315,4 +315,11 @@ QStringList accessibleRelations(QWidget *control, QAccessible::Relation relation
     return names;
 }
 
+void rowPerWindow()
+{
+    QTest::addColumn<WindowId>("id");
+    for (const WindowIdentity &w : windowTable)
+        QTest::newRow(w.name.data()) << w.id;
+}
+
 } // namespace kestrune::test

@@ -116,6 +116,10 @@ QString visibleBreaks(QString s);
 // QAccessible::Labelled the controls it labels (label-for).
 QStringList accessibleRelations(QWidget *control, QAccessible::Relation relation);
 
+// A data table of one row per window of the window table, named by the
+// window's object name, with its id in the column "id".
+void rowPerWindow();
+
 } // namespace kestrune::test
 
 namespace kestrune {
