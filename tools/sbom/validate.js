@@ -7,7 +7,7 @@
 //   node tools/sbom/validate.js FILE.cdx.json...   (run by tools/sbom/validate.sh)
 'use strict';
 const fs = require('fs');
-const { Spec, Validation } = require('@cyclonedx/cyclonedx-library');
+const { Validation } = require('@cyclonedx/cyclonedx-library');
 const parseSpdx = require('spdx-expression-parse');
 
 function expressions(node, where, out) {
@@ -21,7 +21,8 @@ function expressions(node, where, out) {
 }
 
 (async () => {
-    const validator = new Validation.JsonStrictValidator(Spec.Version.v1dot5);
+    // The library names CycloneDX versions by their number.
+    const validator = new Validation.JsonStrictValidator('1.5');
     let failed = 0;
     for (const file of process.argv.slice(2)) {
         const text = fs.readFileSync(file, 'utf8');

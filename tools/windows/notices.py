@@ -89,6 +89,17 @@ def read_rules():
     return rules
 
 
+def qt_rule(rules, ident):
+    """The [qt] line of an attribution Id: its own, or the first whose
+    pattern (fnmatch) it matches."""
+    if ident in rules['qt']:
+        return rules['qt'][ident]
+    for pattern, rule in rules['qt'].items():
+        if any(c in pattern for c in '*?[') and fnmatch.fnmatchcase(ident or '', pattern):
+            return rule
+    return None
+
+
 def component_of(path, rules):
     for pattern, component in rules['files']:
         if fnmatch.fnmatchcase(path, pattern):
@@ -293,7 +304,7 @@ def tree(build, stage, prefix):
     parts = []
     unnamed = []
     for entry in qt_attributions(src):
-        rule = rules['qt'].get(entry.get('Id'))
+        rule = qt_rule(rules, entry.get('Id'))
         if rule is None:
             unnamed.append(f"{entry.get('Id')} ({entry['_file']})")
             continue
