@@ -180,10 +180,7 @@ private slots:
     // offscreen platform itself, so only a visible one shows this.)
     void showingAVisibleWindowActivatesIt_data()
     {
-        QTest::addColumn<WindowId>("id");
-        QTest::newRow("Info") << WindowId::About;
-        QTest::newRow("Help") << WindowId::Help;
-        QTest::newRow("How To") << WindowId::HowTo;
+        rowPerWindowOpenedBeside();
     }
     void showingAVisibleWindowActivatesIt()
     {

@@ -194,12 +194,7 @@ QString sentence(const QString &text)
 // A button is spoken by its caption, as the window's layout has it.
 Spoken button(WindowId id, const QString &name)
 {
-    QString caption;
-    if (const Layout *layout = layoutOf(id))
-        for (const Control &control : layout->controls)
-            if (control.name == name)
-                caption = control.text;
-    return {name, {caption + QStringLiteral(" push button.")}};
+    return {name, {textOf(id, name) + QStringLiteral(" push button.")}};
 }
 
 Spoken field(const QString &name, const QString &spokenName)

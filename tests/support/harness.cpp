@@ -13,6 +13,7 @@
 #include "app/look.h"
 #include "app/platform.h"
 #include "app/windowlist.h"
+#include "support/layout.h"
 #include "support/names.h"
 #include "walk/model.h"
 
@@ -320,6 +321,19 @@ void rowPerWindow()
     QTest::addColumn<WindowId>("id");
     for (const WindowIdentity &w : windowTable)
         QTest::newRow(w.name.data()) << w.id;
+}
+
+void rowPerWindowOpenedBeside()
+{
+    QTest::addColumn<WindowId>("id");
+    for (const walk::Window &from : walk::windows())
+        for (const walk::Button &button : from.buttons)
+            if (button.effect == walk::Effect::OpenBeside) {
+                QString caption = expected::textOf(from.id, button.name);
+                while (caption.endsWith(u'.'))
+                    caption.chop(1);
+                QTest::newRow(qPrintable(caption)) << button.target;
+            }
 }
 
 } // namespace kestrune::test

@@ -119,6 +119,9 @@ QStringList accessibleRelations(QWidget *control, QAccessible::Relation relation
 // A data table of one row per window of the window table, named by the
 // window's object name, with its id in the column "id".
 void rowPerWindow();
+// The same for the windows a button opens beside its own window (Info, Help,
+// How To in the walk's model), each row named by that button's caption.
+void rowPerWindowOpenedBeside();
 
 } // namespace kestrune::test
 

@@ -58,6 +58,22 @@ QList<Control> row(const QString &labelName, const QString &key, int top, const 
     return {caption(labelName, key, 0, top), textField(fieldName, fieldLeft, top, fieldWidth)};
 }
 
+// An item window's first row: "[ITEMDEF " and its field, and the closing
+// "]" after the field.
+QList<Control> itemHead(int fieldLeft, int fieldWidth, int bracketLeft)
+{
+    return row("Label1", "[ITEMDEF ", 0, "Text1", fieldLeft, fieldWidth) + QList<Control>{caption("Label2", "]", bracketLeft, 0)};
+}
+
+// An item window's three buttons: Make Script and Cancel side by side, each
+// WIDTH x HEIGHT, and Exit under them, as wide as EXITWIDTH.
+QList<Control> itemButtons(int top, int width, int height, int cancelLeft, int exitTop, int exitWidth)
+{
+    return {button("Command1", "Make Script", 0, top, width, height),
+            button("Command2", "Cancel", cancelLeft, top, width, height),
+            button("Command3", "Exit", 0, exitTop, exitWidth, height)};
+}
+
 // Fields TextN, TextN+1, ... under one another, one to each top.
 QList<Control> body(int first, int left, std::initializer_list<int> tops, int width)
 {
@@ -115,7 +131,7 @@ const QList<Layout> &layouts()
           button("Command9", "Exit", 2160, 1200, 1095, 615)}},
 
         {WindowId::Armour, "Form2", "Armour", 2220, 5070,
-         row("Label1", "[ITEMDEF ", 0, "Text1", 1080, 1095) + QList<Control>{caption("Label2", "]", 2160, 0)}
+         itemHead(1080, 1095, 2160)
              + row("Label4", "ID=", 360, "Text2", 1080, 1095) + row("Label3", "NAME=", 720, "Text3", 1080, 1095)
              + row("Label5", "REQSTR=", 1080, "Text4", 1080, 1095)
              + row("Label6", "WEIGHT=", 1440, "Text5", 1080, 1095)
@@ -125,12 +141,10 @@ const QList<Layout> &layouts()
              + row("Label10", "CATEGORY=", 3240, "Text8", 1200, 975)
              + row("Label11", "SUBSECTION=", 3600, "Text9", 1200, 975)
              + row("Label12", "DESCRIPTION=", 3960, "Text10", 1200, 975)
-             + QList<Control>{button("Command1", "Make Script", 0, 4320, 1095, 375),
-                              button("Command2", "Cancel", 1080, 4320, 1095, 375),
-                              button("Command3", "Exit", 0, 4680, 2175, 375)}},
+             + itemButtons(4320, 1095, 375, 1080, 4680, 2175)},
 
         {WindowId::Weapons, "Form3", "Weapons", 2430, 5310,
-         row("Label1", "[ITEMDEF ", 0, "Text1", 1080, 1215) + QList<Control>{caption("Label2", "]", 2280, 0)}
+         itemHead(1080, 1215, 2280)
              + row("Label3", "DEFNAME=", 360, "Text2", 1080, 1215) + row("Label4", "ID=", 720, "Text3", 1080, 1215)
              + row("Label5", "NAME=", 1080, "Text4", 1080, 1215)
              + row("Label6", "RESOURCES=", 1440, "Text5", 1080, 1215)
@@ -143,12 +157,10 @@ const QList<Layout> &layouts()
              + row("Label13", "CATEGORY=", 3240, "Text11", 1200, 1095)
              + row("Label14", "SUBSECTION=", 3600, "Text12", 1200, 1095)
              + row("Label15", "DESCRIPTION=", 3960, "Text13", 1200, 1095)
-             + QList<Control>{button("Command1", "Make Script", 0, 4320, 1215, 495),
-                              button("Command2", "Cancel", 1200, 4320, 1215, 495),
-                              button("Command3", "Exit", 0, 4800, 2415, 495)}},
+             + itemButtons(4320, 1215, 495, 1200, 4800, 2415)},
 
         {WindowId::Potions, "Form4", "Potions", 2175, 4605,
-         row("Label1", "[ITEMDEF ", 0, "Text1", 960, 1095) + QList<Control>{caption("Label2", "]", 2040, 0)}
+         itemHead(960, 1095, 2040)
              + row("Label3", "ID=", 360, "Text2", 960, 1095) + row("Label4", "NAME=", 720, "Text3", 960, 1095)
              + QList<Control>{caption("Label5", "TYPE=T_POTION", 480, 1080)}
              + row("Label6", "TDATA1=", 1440, "Text4", 960, 1095)
@@ -158,14 +170,12 @@ const QList<Layout> &layouts()
              + row("Label10", "MORE1=", 2880, "Text7", 840, 1215)
              + row("Label11", "MORE2={", 3240, "Text8", 840, 375)
              + QList<Control>{textField("Text9", 1320, 3240, 375), caption("Label12", "}", 1680, 3240)}
-             + QList<Control>{button("Command1", "Make Script", 0, 3600, 1095, 495),
-                              button("Command2", "Cancel", 1080, 3600, 1095, 495),
-                              button("Command3", "Exit", 0, 4080, 2175, 495)}},
+             + itemButtons(3600, 1095, 495, 1080, 4080, 2175)},
 
         {WindowId::Help, "Form5", "Help", 4680, 3090, {note("Label1", helpNote, 0, 0, 4575, 3015)}},
 
         {WindowId::Items, "Form6", "Items", 2415, 4215,
-         row("Label1", "[ITEMDEF ", 0, "Text1", 1080, 1215) + QList<Control>{caption("Label2", "]", 2280, 0)}
+         itemHead(1080, 1215, 2280)
              + row("Label4", "ID=", 360, "Text2", 1080, 1215) + row("Label3", "DEFNAME=", 720, "Text3", 1080, 1215)
              + row("Label5", "RESOURCES=", 1080, "Text4", 1080, 1215)
              + row("Label6", "SKILLMAKE=", 1440, "Text5", 1080, 1215)
@@ -173,9 +183,7 @@ const QList<Layout> &layouts()
              + row("Label8", "CATEGORY=", 2160, "Text7", 1080, 1215)
              + row("Label9", "SUBSECTION=", 2520, "Text8", 1080, 1215)
              + row("Label10", "DESCRIPTION=", 2880, "Text9", 1200, 1095)
-             + QList<Control>{button("Command1", "Make Script", 0, 3240, 1215, 495),
-                              button("Command2", "Cancel", 1200, 3240, 1215, 495),
-                              button("Command3", "Exit", 0, 3720, 2415, 495)}},
+             + itemButtons(3240, 1215, 495, 1200, 3720, 2415)},
 
         // The headings and Label8 are given no size of their own.
         {WindowId::Advanced, "Form7", "Advanced", 10575, 7860,
@@ -327,6 +335,15 @@ const Layout *layoutOf(WindowId id)
         if (layout.id == id)
             return &layout;
     return nullptr;
+}
+
+QString textOf(WindowId id, const QString &control)
+{
+    if (const Layout *layout = layoutOf(id))
+        for (const Control &c : layout->controls)
+            if (c.name == control)
+                return c.text;
+    return {};
 }
 
 std::optional<QPoint> centre(const Layout &layout, const QString &control)

@@ -109,6 +109,10 @@ const QList<Layout> &layouts();
 // The window's layout, or null if there is none for it.
 const Layout *layoutOf(WindowId id);
 
+// The named control's caption or initial text in the window's layout; empty
+// if the layout has no such control.
+QString textOf(WindowId id, const QString &control);
+
 // Twips to the nearest pixel.
 constexpr int px(int twips)
 {

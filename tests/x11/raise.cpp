@@ -86,10 +86,7 @@ private slots:
     // over it before asking for the window again.
     void aWindowAskedForAgainComesToTheFront_data()
     {
-        QTest::addColumn<WindowId>("id");
-        QTest::newRow("Info") << WindowId::About;
-        QTest::newRow("Help") << WindowId::Help;
-        QTest::newRow("How To") << WindowId::HowTo;
+        rowPerWindowOpenedBeside();
     }
     void aWindowAskedForAgainComesToTheFront()
     {
