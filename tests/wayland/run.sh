@@ -22,19 +22,18 @@ if ! ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1;
   echo "wayland: Qt's Wayland platform is not installed (qt6-wayland; make test installs it)"; exit 1
 fi
 
+. "$(dirname "$0")/weston.sh"
 work=$(mktemp -d /tmp/kestrune-wayland.XXXXXX)
 xvfb_pid= weston_pid= ctest_pid=
 cleanup() {
   [ -n "$ctest_pid" ] && kill -TERM -- "-$ctest_pid" 2>/dev/null
-  stop_pid "$weston_pid"
-  stop_pid "$xvfb_pid"
+  stop_weston
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-. "$(dirname "$0")/weston.sh"
 start_weston "$work" || exit 1
 runtime=$weston_runtime
 socket=$weston_socket

@@ -24,8 +24,7 @@ work=$(mktemp -d /tmp/kestrune-startup.XXXXXX)
 app_pid= failed=0
 cleanup() {
   stop_pid "$app_pid"
-  stop_pid "$weston_pid"
-  stop_pid "$xvfb_pid"
+  stop_weston
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -14,7 +14,9 @@
 #     weston_runtime, weston_pid and xvfb_pid; returns 1, with the reason on
 #     standard output, if either does not start.
 #
-# The caller ends both (stop_pid, tools/xserver.sh: "$weston_pid", then "$xvfb_pid").
+#   stop_weston
+#     Ends weston, then its Xvfb (stop_pid, tools/xserver.sh); the caller's
+#     clean-up calls it.
 
 . "$(dirname "${BASH_SOURCE[0]}")/../../tools/xserver.sh"
 
@@ -54,4 +56,9 @@ start_weston() {
       echo "wayland: weston started no XWayland:"; cat "$dir/weston.log"; return 1
     fi
   fi
+}
+
+stop_weston() {
+  stop_pid "${weston_pid:-}"
+  stop_pid "${xvfb_pid:-}"
 }
