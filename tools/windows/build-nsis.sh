@@ -79,26 +79,11 @@ fi
 echo "Building NSIS $version into $prefix (key $key)"
 start=$(date +%s)
 
-# The source package by name and exact version, kept as fetched. apt checks
-# the .dsc against the archive's signed index; every file it names is then
-# checked here against the .dsc's own SHA-256 sums.
-if [ ! -f "$src/.kestrune-fetched" ]; then
-    rm -rf "$src" && mkdir -p "$src"
-    (cd "$src" && apt-get source --download-only "nsis=$version" >"$cache/nsis-apt-source.log" 2>&1) || {
-        cat "$cache/nsis-apt-source.log"
-        echo "build-nsis.sh: apt-get source nsis=$version failed (is sid's deb-src entry there? tools/windows/deps.sh adds it)"
-        exit 1
-    }
-    touch "$src/.kestrune-fetched"
-fi
-dsc=$src/nsis_$version.dsc
-[ -f "$dsc" ] || { echo "build-nsis.sh: no $dsc"; exit 1; }
-sums=$(sed -n '/^Checksums-Sha256:/,/^[^ ]/{/^ /p}' "$dsc" | awk '{ print $1 "  " $3 }')
-[ "$(wc -l <<<"$sums")" -ge 2 ] || { echo "build-nsis.sh: $dsc names no SHA-256 sums"; exit 1; }
-(cd "$src" && sha256sum --strict -c <<<"$sums") || {
-    echo "build-nsis.sh: the nsis $version source in $src does not match its .dsc; remove $src to fetch it again"
-    exit 1
-}
+# The source package by name and exact version, kept as fetched and checked
+# (tools/windows/debsource.sh).
+. "$(dirname "$0")/debsource.sh"
+fetch_source nsis "$version" "$src"
+dsc=$source_dsc
 
 build=$cache/nsis-build
 rm -rf "$prefix" "$build"

@@ -98,43 +98,16 @@ echo "Building Qt $version for Windows into $prefix (key $key)"
 start=$(date +%s)
 
 # --- the sources: fetched by name and version, checked against their .dsc ----
-# apt checks a .dsc against the archive's signed index and dpkg-source the
-# tarballs against the .dsc; both checks are made here again, and fail the
-# build, so that what is built is exactly what the archive publishes.
-# fetch PACKAGE VERSION DIR: the source package, unpacked (patches applied)
-# in DIR/PACKAGE, the files as fetched beside it.
-fetch() {
-    local name=$1 revision=$2 into=$3 dsc want listed sum size file
-    if [ -f "$into/.kestrune-unpacked" ] && [ "$(cat "$into/.kestrune-unpacked")" = "$revision" ]; then
-        return 0
-    fi
-    rm -rf "$into" && mkdir -p "$into"
-    (cd "$into" && apt-get source --download-only "$name=$revision" >"$into/apt-source.log" 2>&1) || {
-        cat "$into/apt-source.log"
-        echo "could not fetch $name $revision (tools/windows/deps.sh adds its deb-src entry)"
-        exit 1
-    }
-    dsc=$into/${name}_${revision#*:}.dsc
-    [ -f "$dsc" ] || { echo "no $dsc"; exit 1; }
-    # The .dsc is the one the archive's index names...
-    want=$(apt-cache showsrc "$name" |
-        awk -v f="$(basename "$dsc")" '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 } on && $3 == f && !seen++ { print $1 }')
-    [ -n "$want" ] && [ "$want" = "$(sha256sum <"$dsc" | cut -c1-64)" ] ||
-        { echo "$(basename "$dsc") does not match the archive's index"; exit 1; }
-    # ...and every file it lists has the size and checksum it gives.
-    listed=$(sed -n '/^Checksums-Sha256:/,/^[^ ]/{/^ /p}' "$dsc")
-    [ -n "$listed" ] || { echo "$(basename "$dsc") lists no SHA-256 checksums"; exit 1; }
-    while read -r sum size file; do
-        [ -f "$into/$file" ] && [ "$(stat -c %s "$into/$file")" = "$size" ] &&
-            [ "$(sha256sum <"$into/$file" | cut -c1-64)" = "$sum" ] ||
-            { echo "$file does not match $(basename "$dsc")"; exit 1; }
-        echo "checked against $(basename "$dsc"): $file"
-    done <<<"$listed"
-    (cd "$into" && dpkg-source --require-strong-checksums -x "$dsc" "$name" >>"$into/apt-source.log" 2>&1) ||
-        { cat "$into/apt-source.log"; exit 1; }
-    echo "$revision" >"$into/.kestrune-unpacked"
-}
-fetch "$package" "$package_version" "$src"
+# (tools/windows/debsource.sh), then unpacked with Debian's patches in
+# $src/qt6-base.
+. "$here/debsource.sh"
+fetch_source "$package" "$package_version" "$src"
+if [ ! -f "$src/.kestrune-unpacked" ] || [ "$(cat "$src/.kestrune-unpacked")" != "$package_version" ]; then
+    rm -rf "$src/qt6-base"
+    (cd "$src" && dpkg-source --require-strong-checksums -x "$source_dsc" qt6-base >>"$src/apt-source.log" 2>&1) ||
+        { cat "$src/apt-source.log"; exit 1; }
+    echo "$package_version" >"$src/.kestrune-unpacked"
+fi
 grep -q "set(QT_REPO_MODULE_VERSION \"$version\")" "$src/qt6-base/.cmake.conf" ||
     { echo "$src/qt6-base is not Qt $version"; exit 1; }
 # Qt 6.8's windows platform plugin takes its UI Automation interfaces from
