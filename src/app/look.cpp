@@ -7,11 +7,11 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleHints>
 #include <QStyleOption>
 
 #include <algorithm>
 #include <cmath>
-#include <QStyleHints>
 
 #include "app/icon.h"
 #include "version.h"

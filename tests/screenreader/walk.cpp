@@ -31,6 +31,7 @@
 #include "base/strings.h"
 #include "shell/registry.h"
 #include "support/expected.h"
+#include "walk/model.h"
 
 using namespace kestrune;
 using expected::Spoken;
@@ -294,12 +295,14 @@ int main(int argc, char *argv[])
     section(walk, QStringLiteral("Form10, Display, and Make Another Script"));
 
     // The other item windows and Humans & Animals: in, round, out by Cancel.
-    const QList<std::pair<QString, WindowId>> others{
-        {"Command2", WindowId::Weapons},
-        {"Command3", WindowId::Potions},
-        {"Command4", WindowId::Items},
-        {"Command6", WindowId::Animals},
-    };
+    // Every window the menu opens in its place, as the walk's model has the
+    // menu's buttons, but Armour (above) and Advanced (below).
+    QList<std::pair<QString, WindowId>> others;
+    for (const walk::Window &w : walk::windows())
+        if (w.id == WindowId::MainMenu)
+            for (const walk::Button &b : w.buttons)
+                if (b.effect == walk::Effect::Open && b.target != WindowId::Armour && b.target != WindowId::Advanced)
+                    others.append({b.name, b.target});
     for (const auto &[button, id] : others) {
         keys.to(button);
         keys.opened(id, press);
