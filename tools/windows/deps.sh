@@ -61,7 +61,8 @@ source_suites() {
                                /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | head -1)
     [ -n "$uri" ] || { echo "deps.sh: no Debian archive entry for $codename to take source suites from" >&2; return 1; }
     # Suites already listed stay (another checkout may need them).
-    suites=$( { printf '%s\n' "$@"; sed -n 's/^Suites://p' "$list" 2>/dev/null | tr ' ' '\n'; } |
+    # (The list is absent on a machine that never ran this.)
+    suites=$( { printf '%s\n' "$@"; if [ -f "$list" ]; then sed -n 's/^Suites://p' "$list" | tr ' ' '\n'; fi; } |
         sed '/^$/d' | LC_ALL=C sort -u | tr '\n' ' ')
     tmp=$(mktemp)
     printf '%s\n' 'Types: deb-src' "URIs: $uri" "Suites: ${suites% }" 'Components: main' \
