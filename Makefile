@@ -22,6 +22,8 @@
 #                    when the keys are named: tools/release.sh)
 # make release-check two releases from two fresh clones, byte for byte the
 #                    same, then a signed one checked (tools/release-check.sh)
+# make fresh-check   every install step above on a pristine Debian 12 root
+#                    (debootstrap), twice, as root (tools/fresh-check.sh)
 BUILD    ?= build
 JOBS     ?= $(shell nproc)
 PACKAGES := cmake make g++ qt6-base-dev libgl-dev fonts-liberation2 \
@@ -185,3 +187,10 @@ release: windows-deps
 release-check: windows-deps
 	@$(MAKE) --no-print-directory deps PACKAGES="$(RELEASE_CHECK_PACKAGES)"
 	JOBS=$(WINDOWS_JOBS) tools/release-check.sh
+
+# Every install step on a Debian 12 root made anew by debootstrap, run twice:
+# what a machine that never ran them meets. As root; installs nothing here.
+.PHONY: fresh-check
+
+fresh-check:
+	tools/fresh-check.sh

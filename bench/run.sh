@@ -6,6 +6,7 @@
 # Environment: BENCH_DISPLAY (:104), BENCH_ROUNDS (21 start-up rounds),
 # BENCH_REPS (15 turns per handler), BENCH_MEMORY_RUNS (5).
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../tools/errtrap.sh"
 
 build=$(cd "${1:?usage: bench/run.sh BUILD_FOLDER}" && pwd)
 bench=$build/bench

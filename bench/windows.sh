@@ -18,6 +18,7 @@
 # Environment: BENCH_WINDOWS_DISPLAY (:106), BENCH_ROUNDS (11 rounds, after
 # two warm-up rounds).
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../tools/errtrap.sh"
 
 build=$(cd "${1:?usage: bench/windows.sh WINDOWS_BUILD STARTWATCH}" && pwd)
 startwatch=${2:?usage: bench/windows.sh WINDOWS_BUILD STARTWATCH}

@@ -1,9 +1,10 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Installs those of the named Debian packages that are not installed yet,
 # through sudo when not root; does nothing when all of them are there.
 #
 #   tools/deps.sh PACKAGE...        (make deps, and the Windows build's deps)
 set -eu
+. "$(dirname "${BASH_SOURCE[0]}")/errtrap.sh"
 missing=
 for p in "$@"; do
   dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed' || missing="$missing $p"

@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Draws Kestrune's pictures into resources/: the About window's 300 x 300
 # JPEG (a kestrel hovering over a rune stone at dawn) and the icon's PNGs,
 # made from resources/icon/kestrune.svg.
@@ -7,6 +7,7 @@
 # librsvg2-bin). Run from anywhere; the results are committed, so the build
 # never runs this.
 set -eu
+. "$(dirname "${BASH_SOURCE[0]}")/errtrap.sh"
 cd "$(dirname "$0")/../resources"
 
 # The About picture. Only the top 280 or so rows show in the window, so the

@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Installs the Debian package that `make package` built into this machine
 # with apt, starts the installed /usr/bin/kestrune under Xvfb, waits for the
 # main menu, then removes the package again.
@@ -10,6 +10,7 @@
 # removes the package it installed itself. KESTRUNE_PACKAGE_DISPLAY picks the
 # X display (default :117). Needs xvfb, xdotool and x11-utils.
 set -eu
+. "$(dirname "${BASH_SOURCE[0]}")/errtrap.sh"
 fail() { echo "package test: $*" >&2; exit 1; }
 cd "$(dirname "$0")/.."
 build=${1:-build}

@@ -36,6 +36,7 @@
 # as for make windows. KESTRUNE_WINDOWS_DISPLAY picks the X display for the
 # Wine part (default: a free one).
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/errtrap.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=${1:-$root/build-release-check}
 jobs=${JOBS:-6}

@@ -26,6 +26,7 @@
 #       reads it) that signs SHA256SUMS
 # JOBS sets the builds' parallel jobs (default 6).
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/errtrap.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=${JOBS:-6}

@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Photographs every window of the real program for the README and the
 # AppStream metadata: starts the built kestrune under Xvfb with a small
 # window manager (openbox, so each shot has its title bar), clicks and types
@@ -10,6 +10,7 @@
 # KESTRUNE_SHOTS_DISPLAY picks the X display (default :116). Needs xvfb,
 # xdotool, imagemagick (import) and openbox.
 set -eu
+. "$(dirname "${BASH_SOURCE[0]}")/errtrap.sh"
 cd "$(dirname "$0")/.."
 build=${1:-build}
 out=docs/screenshots

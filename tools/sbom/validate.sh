@@ -5,7 +5,9 @@
 # ${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}/cyclonedx-VERSIONS.
 # Debian's own npm and nodejs come first when there is no npm.
 #   tools/sbom/validate.sh FILE.cdx.json...
+#   tools/sbom/validate.sh --install      installs it only (the fresh-machine check)
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../errtrap.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 # The library and the JSON-schema packages its validator needs (optional
 # dependencies of it, so named here, each pinned).
@@ -26,4 +28,5 @@ mkdir -p "$cache"
         touch "$dir/.kestrune-installed"
     fi
 ) 9>"$cache/.cyclonedx.lock"
+[ "${1:-}" != --install ] || exit 0
 NODE_PATH=$dir/node_modules node "$here/validate.js" "$@"

@@ -23,6 +23,7 @@
 # stubs' linker script puts .reloc before .ndata, where makensis moves
 # nothing, and the linker keeps it.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../errtrap.sh"
 exec 3>&1 1>&2
 
 cache=${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}

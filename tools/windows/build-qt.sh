@@ -14,6 +14,7 @@
 # Everything else it prints, the build's progress included, goes to standard
 # error, so that a caller that keeps the prefix still shows the build.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../errtrap.sh"
 exec 3>&1 1>&2
 
 here=$(cd "$(dirname "$0")" && pwd)

@@ -13,6 +13,7 @@
 #   SOURCE_DATE_EPOCH       the time the packages carry (default: the last
 #                           commit's), as signing time too
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../errtrap.sh"
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build-windows}
 mkdir -p "$build" && build=$(cd "$build" && pwd)

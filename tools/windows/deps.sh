@@ -5,6 +5,7 @@
 # tools/windows/notices.py), and the deb-src entries that `apt-get source`
 # needs for the source packages built here.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../errtrap.sh"
 
 SUDO=
 [ "$(id -u)" = 0 ] || SUDO=sudo
@@ -16,16 +17,38 @@ PACKAGES=(cmake make ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
           scons zlib1g-dev python3-pefile strace
           xvfb openbox xdotool imagemagick python3)
 
-# A deb-src twin of every deb entry, so that apt can fetch source packages.
+if [ "${1:-}" = --list ]; then
+    printf '%s\n' "${PACKAGES[@]}"
+    exit 0
+fi
+
+# apt's source lists as this machine has them: deb822 .sources files, and
+# one-line .list files with or without /etc/apt/sources.list (a machine
+# installed from Debian's installer, or made by debootstrap, has only that).
+codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+shopt -s nullglob
+deb822=() oneline=()
+for f in /etc/apt/sources.list.d/*.sources; do
+    [ "$f" = /etc/apt/sources.list.d/kestrune-source-suites.sources ] || deb822+=("$f")
+done
+[ -f /etc/apt/sources.list ] && oneline+=(/etc/apt/sources.list)
+oneline+=(/etc/apt/sources.list.d/*.list)
+
+# A deb-src twin of every deb entry, so that apt can fetch source packages
+# of this release (the MinGW runtime's, for the licence list and the
+# release's sources).
 has_deb_src() {
-    grep -Eqs '^[[:space:]]*Types:.*deb-src' /etc/apt/sources.list.d/*.sources ||
-        grep -Eqs '^[[:space:]]*deb-src[[:space:]]' /etc/apt/sources.list /etc/apt/sources.list.d/*.list
+    { [ ${#deb822[@]} -gt 0 ] && awk -v c="$codename" '
+        /^[[:space:]]*$/ { if (types ~ /deb-src/ && suites ~ ("(^| )" c "( |$)")) found = 1; types = suites = "" }
+        /^Types:/ { types = $0 } /^Suites:/ { $1 = ""; suites = $0 " " }
+        END { if (types ~ /deb-src/ && suites ~ ("(^| )" c "( |$)")) found = 1; exit !found }' "${deb822[@]}"; } ||
+    { [ ${#oneline[@]} -gt 0 ] &&
+        grep -Eqs "^[[:space:]]*deb-src[[:space:]]+(\[[^]]*\][[:space:]]+)?[^[:space:]]+[[:space:]]+$codename[[:space:]]" "${oneline[@]}"; }
 }
 if ! has_deb_src; then
     echo "Adding deb-src entries for the Debian archive"
     tmp=$(mktemp)
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] || continue
+    for f in "${deb822[@]}"; do
         sed -n '/^Types:/,/^$/p' "$f" | sed 's/^Types:.*/Types: deb-src/' >>"$tmp"
         echo >>"$tmp"
     done
@@ -33,8 +56,7 @@ if ! has_deb_src; then
         $SUDO install -m 644 "$tmp" /etc/apt/sources.list.d/kestrune-deb-src.sources
     else
         : >"$tmp"
-        for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-            [ -f "$f" ] || continue
+        for f in "${oneline[@]}"; do
             sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f" >>"$tmp"
         done
         $SUDO install -m 644 "$tmp" /etc/apt/sources.list.d/kestrune-deb-src.list
@@ -50,15 +72,15 @@ fi
 # those suites can ever be installed here.
 SOURCE_SUITES=(trixie sid)
 source_suites() {
-    local list=/etc/apt/sources.list.d/kestrune-source-suites.sources uri codename suites tmp
-    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    local list=/etc/apt/sources.list.d/kestrune-source-suites.sources uri= suites tmp
     # The URI of the entry that carries this release's own suite.
-    uri=$(awk -v c="$codename" '
+    [ ${#deb822[@]} -eq 0 ] || uri=$(awk -v c="$codename" '
         /^[[:space:]]*$/ { if (types ~ /deb/ && suites ~ ("(^| )" c "( |$)")) { print uri; exit } types = suites = uri = "" }
         /^Types:/ { types = $0 } /^URIs:/ { uri = $2 } /^Suites:/ { $1 = ""; suites = $0 " " }
-        END { if (types ~ /deb/ && suites ~ ("(^| )" c "( |$)")) print uri }' /etc/apt/sources.list.d/*.sources 2>/dev/null | head -1)
-    [ -n "$uri" ] || uri=$(sed -n "s/^[[:space:]]*deb\(-src\)\?[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]*\)[[:space:]]\+$codename[[:space:]].*/\3/p" \
-                               /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | head -1)
+        END { if (types ~ /deb/ && suites ~ ("(^| )" c "( |$)")) print uri }' "${deb822[@]}" | head -1)
+    [ -n "$uri" ] || [ ${#oneline[@]} -eq 0 ] ||
+        uri=$(sed -n "s/^[[:space:]]*deb\(-src\)\?[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]*\)[[:space:]]\+$codename[[:space:]].*/\3/p" \
+                  "${oneline[@]}" | head -1)
     [ -n "$uri" ] || { echo "deps.sh: no Debian archive entry for $codename to take source suites from" >&2; return 1; }
     # Suites already listed stay (another checkout may need them).
     # (The list is absent on a machine that never ran this.)

@@ -18,6 +18,7 @@
 # tools/windows/build.sh signs kestrune.exe with it; makensis calls it for
 # the uninstaller and the installer (packaging/windows/kestrune.nsi).
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../errtrap.sh"
 fail() { echo "sign.sh: $*" >&2; exit 1; }
 [ $# = 1 ] || fail "usage: sign.sh FILE"
 file=$1

@@ -16,6 +16,7 @@
 # (the release goes on) is named in DEST/SOURCES-MISSING.txt, which is then
 # among them.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../errtrap.sh"
 build=$1 dest=$2
 list=$build/generated/sources.txt
 [ -f "$list" ] || { echo "sources.sh: no $list (make windows writes it)" >&2; exit 1; }

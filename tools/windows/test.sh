@@ -41,6 +41,7 @@
 # and KESTRUNE_WINDOWS_WALK_CYCLES open-and-discard cycles (default 30): the
 # full walk stays on Linux, where it runs twice.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../errtrap.sh"
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build-windows}" && pwd)
