@@ -77,12 +77,12 @@ MK
         echo "-- round $round: $name"
         if ! "$@" >"$out" 2>&1 </dev/null; then
             tail -n 30 "$out" >&2
-            fail "round $round: $name exited non-zero (its last lines above; all of it in $out)"
+            fail "round $round: $name exited non-zero (its last lines above; all of it in build-fresh/logs/${out##*/})"
         fi
         # The second round finds everything there: nothing may be installed,
         # no source added, no package list fetched again.
         if [ "$round" = 2 ] && grep -E '^(Installing:|Adding deb-src|Setting up |Unpacking |Installing .* into )' "$out" >&2; then
-            fail "round 2: $name installed or changed something on its second run (above; $out)"
+            fail "round 2: $name installed or changed something on its second run (above; build-fresh/logs/${out##*/})"
         fi
         echo "   $(took "$t")"
     }
@@ -178,6 +178,9 @@ root=$work/root
 unmount() { [ -d "$root" ] && { umount -R -l "$root/dev" "$root/proc" "$root/sys" 2>/dev/null || true; }; }
 cleanup() {
     unmount
+    if [ -d "$root/var/lib/kestrune-fresh" ]; then
+        rm -rf "$work/logs" && cp -r "$root/var/lib/kestrune-fresh" "$work/logs"
+    fi
     if [ "${KESTRUNE_FRESH_KEEP:-0}" != 1 ]; then
         rm -rf --one-file-system "$root"
     fi
@@ -210,7 +213,7 @@ else
     dir=$cache/debootstrap
     if [ ! -x "$dir/usr/sbin/debootstrap" ]; then
         rm -rf "$dir" && mkdir -p "$dir/deb"
-        (cd "$dir/deb" && apt-get download debootstrap >/dev/null) ||
+        (cd "$dir/deb" && chmod 755 . && apt-get download debootstrap >/dev/null 2>&1) ||
             fail "apt-get download debootstrap (this machine's package lists may need an apt-get update)"
         dpkg-deb -x "$dir"/deb/debootstrap_*.deb "$dir"
     fi
@@ -275,6 +278,6 @@ t=$(now)
 status=0
 inroot bash /root/kestrune/tools/fresh-check.sh --inside || status=$?
 keep_debs "$root/var/cache/apt/archives"
-[ "$status" = 0 ] || fail "in the fresh root (its logs: $root/var/lib/kestrune-fresh; KESTRUNE_FRESH_KEEP=1 keeps them)"
+[ "$status" = 0 ] || fail "in the fresh root (its logs: $work/logs; KESTRUNE_FRESH_KEEP=1 keeps the root)"
 echo "   $(took "$t")"
 echo "fresh-check: passed in $(took "$started")"

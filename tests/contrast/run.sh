@@ -6,7 +6,8 @@
 # the folder removed on the way out.
 #
 #   run.sh TST_CONTRAST
-set -uo pipefail
+set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../../tools/errtrap.sh"
 test=${1:?usage: run.sh TST_CONTRAST}
 if ! ls /usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so >/dev/null 2>&1; then
   echo "contrast: Qt's GTK platform theme is not installed (qt6-gtk-platformtheme; make test installs it)"; exit 1
@@ -14,20 +15,19 @@ fi
 work=$(mktemp -d /tmp/kestrune-contrast.XXXXXX)
 xvfb_pid=
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  if [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; then wait "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 . "$(dirname "$0")/../../tools/xserver.sh"
-start_xvfb "$work" || exit 1
+start_xvfb "$work" || { echo "contrast: no X server" >&2; exit 1; }
 
 export DISPLAY=$xvfb_display HOME=$work XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 status=0
-# theme, the kind of window it gives
 # theme, the kind of window it gives. Qt 6.4's GTK theme hands Qt a palette
 # of its own only for a dark GTK theme (HighContrast gives Qt's own light
 # one), so the high-contrast palettes, black on white and white on black,

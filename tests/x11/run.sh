@@ -5,9 +5,10 @@
 # are ended on the way out.
 #
 #   run.sh BUILD_DIR
-set -uo pipefail
+set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../../tools/errtrap.sh"
 
-build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd) || exit 1
+build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
 for tool in Xvfb openbox xprop xwininfo; do
   command -v "$tool" >/dev/null || { echo "x11: $tool is not installed (make test installs it)"; exit 1; }
 done
@@ -23,7 +24,7 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-start_xvfb "$work" || exit 1
+start_xvfb "$work" || { echo "x11: no X server" >&2; exit 1; }
 status=0
 for manager in none openbox; do
   if [ $manager = openbox ]; then
