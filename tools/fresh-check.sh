@@ -249,6 +249,11 @@ rm -rf --one-file-system "$root"
 mkdir -p "$root"
 tar -C "$root" -xf "$base"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# How this machine reaches Debian's archive, which the root shares: its
+# proxy, and whether it takes Release files past their date (as a mirror
+# frozen in time serves them). Nothing else of its apt settings comes along.
+apt-config dump | grep -E '^Acquire::(Check-Valid-Until|Check-Date|(https?|ftp)::Proxy[^ ]*) ' \
+    >"$root/etc/apt/apt.conf.d/00kestrune-fresh-network" || true
 # Services packages bring are not started in the root (the usual chroot rule).
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d" && chmod 755 "$root/usr/sbin/policy-rc.d"
 link_debs "$root/var/cache/apt/archives"
