@@ -25,11 +25,14 @@
 # keyring and the name server, and the .deb files apt has downloaded here
 # (/var/cache/apt/archives), linked in so that nothing is fetched twice;
 # the .deb files the root downloads are kept in the cache for the next run.
-# It works in build-fresh/ and can run beside make test.
+# The root is a tmpfs (about 6 GB of memory while it runs); its apt archive,
+# its logs and the base are on disk. It works in build-fresh/ and can run
+# beside make test.
 #
 # KESTRUNE_FRESH_CACHE (default ~/.cache/kestrune-fresh) holds the base
 # tarballs, debootstrap and the .deb files; KESTRUNE_FRESH_DIR (default
-# build-fresh) the root while it runs; KESTRUNE_FRESH_KEEP=1 keeps the root.
+# build-fresh) the root's mount point and its logs; KESTRUNE_FRESH_KEEP=1
+# keeps a copy of the root in build-fresh/kept-root.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/errtrap.sh"
 
@@ -75,9 +78,10 @@ MK
         t=$(now)
         out=$log/round$round-$(echo "$name" | tr -c 'A-Za-z0-9_-' _).log
         echo "-- round $round: $name"
-        if ! "$@" >"$out" 2>&1 </dev/null; then
+        # (A step that hangs, a fetch retried for ever, fails too.)
+        if ! timeout 1200 "$@" >"$out" 2>&1 </dev/null; then
             tail -n 30 "$out" >&2
-            fail "round $round: $name exited non-zero (its last lines above; all of it in build-fresh/logs/${out##*/})"
+            fail "round $round: $name exited non-zero or hung (its last lines above; all of it in build-fresh/logs/${out##*/})"
         fi
         # The second round finds everything there: nothing may be installed,
         # no source added, no package list fetched again.
@@ -173,21 +177,25 @@ commit=$(git -C "$top" rev-parse HEAD)
     echo "fresh-check: note: $top has uncommitted changes; the check takes the commit $commit"
 root=$work/root
 
-# Mounts are this namespace's alone; they are undone here too, even on a
-# failure, before anything is removed (and removal never crosses into one).
-unmount() { [ -d "$root" ] && { umount -R -l "$root/dev" "$root/proc" "$root/sys" 2>/dev/null || true; }; }
+archives=$work/archives
+# The root lives in memory (a tmpfs of this namespace), its apt archive on
+# disk. Mounts are this namespace's alone; they are undone here too, even on
+# a failure, once every program still running in the root has been ended.
 cleanup() {
-    unmount
+    local p
+    for p in /proc/[0-9]*; do
+        [ "$(readlink "$p/root" 2>/dev/null)" != "$root" ] || kill -9 "${p#/proc/}" 2>/dev/null || true
+    done
     if [ -d "$root/var/lib/kestrune-fresh" ]; then
         rm -rf "$work/logs" && cp -r "$root/var/lib/kestrune-fresh" "$work/logs"
     fi
-    if [ "${KESTRUNE_FRESH_KEEP:-0}" != 1 ]; then
-        rm -rf --one-file-system "$root"
+    [ ! -d "$archives" ] || keep_debs "$archives"
+    if [ "${KESTRUNE_FRESH_KEEP:-0}" = 1 ]; then
+        cp -a "$root/." "$work/kept-root/" 2>/dev/null || true
     fi
+    if mountpoint -q "$root"; then umount -R -l "$root" || true; fi
+    rm -rf --one-file-system "$archives"
 }
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
 # Links the .deb files this machine and earlier runs downloaded into DIR.
 link_debs() {
     local dir=$1 f
@@ -205,6 +213,9 @@ keep_debs() {
         ln "$f" "$cache/debs/" 2>/dev/null || cp "$f" "$cache/debs/"
     done
 }
+
+trap cleanup EXIT
+trap 'exit 1' INT TERM
 
 # --- debootstrap, from this machine or from its .deb ------------------------
 if command -v debootstrap >/dev/null; then
@@ -245,25 +256,41 @@ fi
 
 # --- the root: the base, a clone, this machine's network -----------------------
 t=$(now)
-rm -rf --one-file-system "$root"
-mkdir -p "$root"
+rm -rf --one-file-system "$root" "$archives" "$work/kept-root"
+mkdir -p "$root" "$archives"
+mount -t tmpfs -o size=20g,mode=755 kestrune-fresh "$root"
 tar -C "$root" -xf "$base"
+# How this machine reaches the registries, which the root shares: its name
+# server; apt's proxy, and whether apt takes Release files past their date
+# (as a mirror frozen in time serves them); the certificate authorities it
+# adds for its network, and the variables that point programs at them or at
+# a proxy. Nothing else of its settings comes along.
 cp /etc/resolv.conf "$root/etc/resolv.conf"
-# How this machine reaches Debian's archive, which the root shares: its
-# proxy, and whether it takes Release files past their date (as a mirror
-# frozen in time serves them). Nothing else of its apt settings comes along.
 apt-config dump | grep -E '^Acquire::(Check-Valid-Until|Check-Date|(https?|ftp)::Proxy[^ ]*) ' \
     >"$root/etc/apt/apt.conf.d/00kestrune-fresh-network" || true
+if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
+    mkdir -p "$root/usr/local/share/ca-certificates"
+    cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+fi
+network_env=()
+for v in NODE_EXTRA_CA_CERTS SSL_CERT_FILE SSL_CERT_DIR http_proxy https_proxy no_proxy HTTP_PROXY HTTPS_PROXY NO_PROXY; do
+    [ -z "${!v:-}" ] || network_env+=("$v=${!v}")
+done
+# Packages unpack without a sync after every file (the usual rule in a
+# throwaway root): what they install is the same.
+echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/kestrune-fresh-unsafe-io"
 # Services packages bring are not started in the root (the usual chroot rule).
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d" && chmod 755 "$root/usr/sbin/policy-rc.d"
-link_debs "$root/var/cache/apt/archives"
+link_debs "$archives"
+mkdir -p "$archives/partial"
+mount --bind "$archives" "$root/var/cache/apt/archives"
 mount -t proc proc "$root/proc"
 mount -t sysfs sysfs "$root/sys"
 mount --rbind /dev "$root/dev"
 mount --make-rprivate "$root/dev"
 mkdir -p "$root/var/lib/kestrune-fresh"
 inroot() {
-    chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}" \
+    chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}" "${network_env[@]}" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
 }
 echo "== a fresh Debian 12 root in $root ($(took "$t"))"
@@ -282,7 +309,6 @@ echo "== the install steps in the root, twice"
 t=$(now)
 status=0
 inroot bash /root/kestrune/tools/fresh-check.sh --inside || status=$?
-keep_debs "$root/var/cache/apt/archives"
 [ "$status" = 0 ] || fail "in the fresh root (its logs: $work/logs; KESTRUNE_FRESH_KEEP=1 keeps the root)"
 echo "   $(took "$t")"
 echo "fresh-check: passed in $(took "$started")"
