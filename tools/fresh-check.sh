@@ -51,7 +51,7 @@ test          cmake ctest g++ desktop-file-validate appstreamcli strace Xvfb orc
 test-x11      Xvfb openbox xdotool xprop xwininfo
 test-wayland  weston Xwayland Xvfb xprop xwininfo ip /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so
 walk-asan     cmake g++
-windows       cmake ninja x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-gcc-posix x86_64-w64-mingw32-objdump x86_64-w64-mingw32-windres /usr/lib/qt6/libexec/moc dpkg-source dpkg-parsechangelog scons python3 python3:pefile zip /usr/lib/wine/wine64
+windows       cmake ninja x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-gcc-posix x86_64-w64-mingw32-gcc i686-w64-mingw32-gcc i686-w64-mingw32-g++ /usr/include/zlib.h x86_64-w64-mingw32-objdump x86_64-w64-mingw32-windres /usr/lib/qt6/libexec/moc dpkg-source dpkg-parsechangelog scons python3 python3:pefile zip /usr/lib/wine/wine64
 windows-test  /usr/lib/wine/wine64 /usr/lib/wine/wineserver Xvfb openbox xdotool unzip strace pgrep convert python3:pefile
 release       git gzip lintian dpkg-deb dpkg-shlibdeps file osslsigncode gpg zip
 release-check git openssl osslsigncode gpg unzip lintian Xvfb openbox xdotool /usr/lib/wine/wine64
@@ -134,7 +134,7 @@ MK
         # shellcheck disable=SC2086 # one word per package
         closure=$( { sed -n 's/^Package: //p' "$base_status"
                      apt-get -s -o Dir::State::status="$base_status" install --no-install-recommends $wanted |
-                         sed -n 's/^Inst \([^ ]*\).*/\1/p'; } | LC_ALL=C sort -u)
+                         sed -n 's/^Inst \([^ :]*\).*/\1/p'; } | LC_ALL=C sort -u)
         for tool in $tools; do
             pkg=$(owner "$tool")
             [ -n "$pkg" ] || fail "make $target calls $tool, which no install step of the project installs"
