@@ -180,7 +180,6 @@ public:
         return t;
     }
 
-private:
     void fail(const QString &window, const QString &control, const QString &why)
     {
         ++failures;
@@ -189,6 +188,7 @@ private:
             stopped = true;
     }
 
+private:
     Ear ear;
     int wait;
     bool keepGoing;
@@ -242,14 +242,24 @@ public:
         }
     }
 
-    // Tab through every control, round to the one that had the focus.
+    // Tab through every control, round to the one that had the focus. No
+    // two fields may be heard alike: a listener could not tell them apart.
     void round()
     {
         const QList<Spoken> order = expected::spokenTabOrder(current);
         int &at = focus[int(current)];
+        QMap<QString, QString> fieldHeard; // what was said: the field it was said of
         for (qsizetype i = 0; i < order.size(); ++i) {
             at = (at + 1) % int(order.size());
-            walk.expect(QStringLiteral("Tab"), windowName(current), order[at].control, order[at].said);
+            const Spoken &control = order[at];
+            walk.expect(QStringLiteral("Tab"), windowName(current), control.control, control.said);
+            const QString said = control.said.value(0);
+            if (!said.endsWith(QLatin1StringView(" text.")))
+                continue;
+            if (fieldHeard.contains(said))
+                walk.fail(windowName(current), control.control,
+                          QStringLiteral("heard as %1 is: \"%2\"").arg(fieldHeard.value(said), said));
+            fieldHeard.insert(said, control.control);
         }
     }
 
