@@ -2,7 +2,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -49,7 +48,9 @@ std::optional<int> answerCommandLine(const QStringList &arguments)
 
     QStringList given = arguments;
 #ifdef _WIN32
-    given.replaceInStrings(QRegularExpression(QStringLiteral("^/\\?$")), QStringLiteral("-?"));
+    for (QString &argument : given)
+        if (argument == QLatin1StringView("/?"))
+            argument = QStringLiteral("-?");
 #endif
     const QString program = QString::fromLatin1(version::applicationName);
     if (!parser.parse(given)) {
