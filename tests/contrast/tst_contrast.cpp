@@ -130,16 +130,15 @@ Ring ringOf(const QImage &focused, const QImage &unfocused, const QRect &r)
         for (int i = 0; i <= depth; ++i, p += step)
             if (focused.rect().contains(p))
                 line << p;
+        const auto differs = [&](QPoint p) { return focused.pixel(p) != unfocused.pixel(p); };
         qsizetype first = 0;
-        while (first < line.size() && changed(line[first]) < 1.1)
+        while (first < line.size() && !differs(line[first]))
             ++first;
         qsizetype last = first;
-        while (last + 1 < line.size() && changed(line[last + 1]) >= 1.1)
+        while (last + 1 < line.size() && differs(line[last + 1]))
             ++last;
-        if (first == line.size()) {
-            ring = {0, 1, 1};
-            return ring;
-        }
+        if (first == line.size())
+            return {0, 1, 1};
         ring.thickness = std::min(ring.thickness, int(last - first + 1));
         for (qsizetype i = first; i <= last; ++i)
             ring.change = std::min(ring.change, changed(line[i]));
