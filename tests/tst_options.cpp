@@ -21,15 +21,21 @@ QString program()
     return path;
 }
 
-// What the program printed, without what Qt may say of its surroundings
-// (a missing runtime folder).
-QByteArray ownLines(QByteArray text)
+// The program's output, lines ended by LF.
+QByteArray lines(QByteArray text)
 {
-    QList<QByteArray> kept;
-    for (const QByteArray &line : text.replace("\r\n", "\n").split('\n'))
-        if (!line.startsWith("QStandardPaths:"))
-            kept << line;
-    return kept.join('\n');
+    return text.replace("\r\n", "\n");
+}
+
+// What the program itself said on standard error: the lines of its own
+// messages, which start with its name. Qt and Wine may log there too.
+QByteArray ownMessages(const QByteArray &error)
+{
+    QList<QByteArray> own;
+    for (const QByteArray &line : lines(error).split('\n'))
+        if (line.startsWith("kestrune: ") || line.startsWith("Try 'kestrune"))
+            own << line;
+    return own.join('\n');
 }
 
 } // namespace
@@ -43,7 +49,7 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("out"); // standard output holds it (or is empty when this is)
-        QTest::addColumn<QByteArray>("error"); // standard error holds it (or is empty when this is)
+        QTest::addColumn<QByteArray>("error"); // the program's message holds it (or there is none when this is empty)
         const QByteArray usage = "Usage: ";
         const QByteArray version = "Kestrune " KESTRUNE_VERSION "\n";
         QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << QByteArray();
@@ -68,8 +74,8 @@ private slots:
         // An answer ends the program at once; a window would keep it running.
         QVERIFY2(kestrune.waitForFinished(20000), "the program kept running: it opened its window");
         QCOMPARE(kestrune.exitStatus(), QProcess::NormalExit);
-        const QByteArray said = ownLines(kestrune.readAllStandardOutput());
-        const QByteArray complained = ownLines(kestrune.readAllStandardError()).trimmed();
+        const QByteArray said = lines(kestrune.readAllStandardOutput());
+        const QByteArray complained = ownMessages(kestrune.readAllStandardError());
         QCOMPARE(kestrune.exitCode(), status);
         if (out.startsWith("Kestrune "))
             QCOMPARE(said, out);
@@ -110,7 +116,7 @@ private slots:
         kestrune.start(program(), arguments);
         QVERIFY2(kestrune.waitForStarted(), qPrintable(kestrune.errorString()));
         const bool ended = kestrune.waitForFinished(3000);
-        const QByteArray complained = ownLines(kestrune.readAllStandardError()).trimmed();
+        const QByteArray complained = ownMessages(kestrune.readAllStandardError());
         kestrune.kill();
         kestrune.waitForFinished(5000);
         QVERIFY2(!ended, qPrintable(QStringLiteral("it ended with status %1: %2").arg(kestrune.exitCode()).arg(QString::fromLocal8Bit(complained))));
