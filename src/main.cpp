@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "app/commandline.h"
 #include "app/look.h"
 #include "app/platform.h"
 #include "app/runningmark.h"
@@ -16,6 +17,10 @@ int main(int argc, char *argv[])
     kestrune::choosePlatform(argc, argv);
 
     QApplication app(argc, argv);
+    // --help, --version, or an option Kestrune does not know: the answer,
+    // and no window. Qt has taken its own options by now.
+    if (const std::optional<int> answered = kestrune::answerCommandLine(QCoreApplication::arguments()))
+        return *answered;
     kestrune::applyLook();
 
     kestrune::WindowRegistry registry;

@@ -162,14 +162,6 @@ constexpr Row skill(int top, FieldAt name, FieldAt low, FieldAt high, LabelAt cl
             {}, rangeSeparator, close.caption, spoken};
 }
 
-// The same row, its fields called by another name than the caption beside
-// them.
-constexpr Row spokenAs(Row row, TextView spoken)
-{
-    row.spoken = spoken;
-    return row;
-}
-
 // The text a control of the window shows, by its object name: a field's
 // value, a label's caption. The view must stay valid until render returns.
 using TextOf = std::function<TextView(std::string_view name)>;

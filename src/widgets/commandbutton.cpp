@@ -22,4 +22,13 @@ void CommandButton::keyPressEvent(QKeyEvent *event)
     QPushButton::keyPressEvent(event);
 }
 
+// Buttons that tile a window overlap by a pixel (the main menu's): the one
+// with the focus comes on top of its neighbours, so its focus ring shows
+// whole on every side.
+void CommandButton::focusInEvent(QFocusEvent *event)
+{
+    raise();
+    QPushButton::focusInEvent(event);
+}
+
 } // namespace kestrune

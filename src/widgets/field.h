@@ -19,6 +19,7 @@ public:
 
 protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     class FirstLineOnly;

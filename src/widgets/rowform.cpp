@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include <map>
+
 #include "base/strings.h"
 #include "widgets/field.h"
 #include "widgets/placement.h"
@@ -13,6 +15,25 @@ RowForm::RowForm(QWidget *parent, std::span<const script::Row> rows, script::Key
     , keys(keys)
     , parent(parent)
 {
+    // A screen reader calls a field by the label that opens its row. Where
+    // rows share that caption (the three restock items' "ITEM="), the label
+    // would name them all alike: their fields are called by the caption and
+    // their place among the fields it opens, "ITEM= (2 of 3)", as a range's
+    // second field is, and the label is no field's.
+    const auto openCaption = [](const script::Row &row) {
+        return row.openLabel >= 0 ? row.labels[std::size_t(row.openLabel)].caption : script::TextView{};
+    };
+    struct Sharing {
+        int rows = 0, fields = 0, named = 0;
+    };
+    std::map<script::TextView, Sharing> byCaption;
+    for (const script::Row &row : rows)
+        if (!openCaption(row).empty()) {
+            Sharing &caption = byCaption[openCaption(row)];
+            ++caption.rows;
+            caption.fields += row.fieldCount();
+        }
+
     for (const script::Row &row : rows) {
         std::array<QLabel *, 2> labels{};
         for (int i = 0; i < row.labelCount(); ++i) {
@@ -20,18 +41,20 @@ RowForm::RowForm(QWidget *parent, std::span<const script::Row> rows, script::Key
             labels[std::size_t(i)] = addLabel(parent, label.place, qstr(label.caption));
         }
         const int n = row.fieldCount();
-        const QString stem = !row.spoken.empty() ? qstr(row.spoken)
-                             : row.openLabel >= 0 ? qstr(row.labels[std::size_t(row.openLabel)].caption)
-                                                  : QString();
+        const auto found = byCaption.find(openCaption(row));
+        Sharing *shared = found != byCaption.end() && found->second.rows > 1 ? &found->second : nullptr;
+        const QString stem = !row.spoken.empty() ? qstr(row.spoken) : qstr(openCaption(row));
         Field *first = nullptr;
         for (int i = 0; i < n; ++i) {
             const script::RowField &place = row.fields[std::size_t(i)];
             Field *field = addField(parent, place.place, qstr(place.initial));
-            field->setAccessibleName(n == 1 ? stem : QStringLiteral("%1 (%2 of %3)").arg(stem).arg(i + 1).arg(n));
+            const int of = shared ? shared->fields : n;
+            const int at = shared ? ++shared->named : i + 1;
+            field->setAccessibleName(of == 1 ? stem : QStringLiteral("%1 (%2 of %3)").arg(stem).arg(at).arg(of));
             if (!first)
                 first = field;
         }
-        if (row.openLabel >= 0 && first)
+        if (row.openLabel >= 0 && first && !shared)
             labels[std::size_t(row.openLabel)]->setBuddy(first);
     }
 }

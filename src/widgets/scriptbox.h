@@ -24,6 +24,7 @@ public:
 
 protected:
     QMimeData *createMimeDataFromSelection() const override;
+    void paintEvent(QPaintEvent *event) override;
 };
 
 } // namespace kestrune

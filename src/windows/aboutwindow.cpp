@@ -167,16 +167,24 @@ AboutWindow::AboutWindow(WindowRegistry &owner)
 
     // A screen reader reads the window's lines as its description, spoken
     // after the title as the window opens: the labels' own texts, top to
-    // bottom. Only the picture takes the focus, and it has nothing to say.
+    // bottom, each once. A label that labels nothing would be read out a
+    // second time as the dialog opens (Orca reads a dialog's "unrelated"
+    // labels of three words or more in place of its description), so each
+    // line is tied to the window it describes: a label's buddy is the one
+    // relation Qt gives a label. No text has an '&' a buddy would hide.
     QList<QLabel *> lines = frame->findChildren<QLabel *>();
     std::sort(lines.begin(), lines.end(), [](const QLabel *a, const QLabel *b) {
         return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
     });
     QStringList read;
-    for (const QLabel *line : lines)
+    for (QLabel *line : lines) {
         read << line->text();
+        line->setBuddy(this);
+    }
     setAccessibleDescription(read.join(QLatin1Char('\n')));
 
+    // Only the picture takes the focus: its name says what a key does there.
+    picture->setAccessibleName(QStringLiteral("Press Enter or Escape to close"));
     picture->setFocus();
     for (QWidget *control : findChildren<QWidget *>())
         control->installEventFilter(this);

@@ -48,14 +48,15 @@ constexpr Row part1Rows[] = {
 };
 
 // The second part (Make Script P2), right of the rule: fame and karma, the
-// restock trigger and the three lines every definition ends with. The third ITEM= label is Label70.
+// restock trigger with its three items (the third ITEM= label is Label70)
+// and the three lines every definition ends with.
 constexpr Row part2Rows[] = {
     range(120, {"Label29", u"FAME={", 3720}, {"Text30", 4560, 735}, {"Text31", 5400, 735}, {"Label30", u"}", 6120}),
     range(480, {"Label31", u"KARMA={", 3720}, {"Text32", 4560, 735}, {"Text33", 5400, 735}, {"Label32", u"}", 6120}),
     fixed(840, {"Label33", u"ON=@NPCRestock", 4440}, u"ON=@NPCRESTOCK"),
-    spokenAs(key(1200, {"Label34", u"ITEM=", 3720}, {"Text34", 4320, 1935}), u"Restock item 1"),
-    spokenAs(key(1560, {"Label35", u"ITEM=", 3720}, {"Text35", 4320, 1935}), u"Restock item 2"),
-    spokenAs(key(1920, {"Label70", u"ITEM=", 3720}, {"Text36", 4320, 1935}), u"Restock item 3"),
+    key(1200, {"Label34", u"ITEM=", 3720}, {"Text34", 4320, 1935}),
+    key(1560, {"Label35", u"ITEM=", 3720}, {"Text35", 4320, 1935}),
+    key(1920, {"Label70", u"ITEM=", 3720}, {"Text36", 4320, 1935}),
     key(2400, {"Label37", u"CATEGORY=", 3720}, {"Text37", 4920, 1575}),
     key(2760, {"Label38", u"SUBSECTION=", 3720}, {"Text38", 4920, 1575}),
     key(3120, {"Label39", u"DESCRIPTION=", 3720}, {"Text39", 4920, 1575}),

@@ -6,9 +6,13 @@
 // light, dark and high-contrast themes; KESTRUNE_CONTRAST_EXPECT (light or
 // dark) says which kind of window the theme must give, so that a theme that
 // did not load fails rather than passing on Qt's own palette.
+// The focused control's ring is measured too: its thickness, how much its
+// pixels change as the focus comes and goes, and its contrast with the
+// pixels beside it (WCAG 2.2, focus appearance).
 // KESTRUNE_CONTRAST_PALETTE (high-contrast, high-contrast-inverse) hands
 // the program a high-contrast palette instead. KESTRUNE_CONTRAST_SHOTS=DIR
-// writes each window's picture there.
+// writes each window's picture there, and one with the focus on its first
+// control.
 
 #include <QApplication>
 #include <QDir>
@@ -94,6 +98,57 @@ double edgeContrast(const QImage &image, const QRect &r, const QList<QRect> &oth
     return weakest;
 }
 
+// The focus ring of a control, read at the middle of each side from outside
+// the control inwards, between the window with the focus on it and the
+// window with the focus on nothing: the ring is the first run of pixels
+// that change at all. Its thickness and its weakest change are the
+// thinnest and weakest side's; beside it, the weakest contrast of its outer
+// end with the pixel just outside and of its inner end with the control's
+// face (most of its pixels: a caption or a text cursor may come closer),
+// with the focus on it.
+struct Ring {
+    int thickness = 0;
+    double change = 1, beside = 1;
+};
+
+Ring ringOf(const QImage &focused, const QImage &unfocused, const QRect &r)
+{
+    const QPoint c = r.center();
+    // Each side: where to start outside the control, and the step inwards.
+    const QList<std::pair<QPoint, QPoint>> sides{
+        {{c.x(), r.top() - 2}, {0, 1}},
+        {{c.x(), r.bottom() + 2}, {0, -1}},
+        {{r.left() - 2, c.y()}, {1, 0}},
+        {{r.right() + 2, c.y()}, {-1, 0}},
+    };
+    const auto changed = [&](QPoint p) { return contrast(focused.pixel(p), unfocused.pixel(p)); };
+    const QRgb face = background(focused, r.adjusted(3, 3, -3, -3));
+    Ring ring{1 << 20, 21, 21};
+    for (auto [p, step] : sides) {
+        const int depth = 8; // from 2 outside to 6 inside the edge
+        QList<QPoint> line;
+        for (int i = 0; i <= depth; ++i, p += step)
+            if (focused.rect().contains(p))
+                line << p;
+        const auto differs = [&](QPoint p) { return focused.pixel(p) != unfocused.pixel(p); };
+        qsizetype first = 0;
+        while (first < line.size() && !differs(line[first]))
+            ++first;
+        qsizetype last = first;
+        while (last + 1 < line.size() && differs(line[last + 1]))
+            ++last;
+        if (first == line.size())
+            return {0, 1, 1};
+        ring.thickness = std::min(ring.thickness, int(last - first + 1));
+        for (qsizetype i = first; i <= last; ++i)
+            ring.change = std::min(ring.change, changed(line[i]));
+        if (first > 0)
+            ring.beside = std::min(ring.beside, contrast(focused.pixel(line[first]), focused.pixel(line[first - 1])));
+        ring.beside = std::min(ring.beside, contrast(focused.pixel(line[last]), face));
+    }
+    return ring;
+}
+
 // A high-contrast palette as a desktop hands it over: black on white, or
 // (inverse) white on black, the selection in a strong colour of its own.
 QPalette highContrast(bool inverse)
@@ -129,7 +184,7 @@ private slots:
             field->setText(QStringLiteral("Wy 0x13d3"));
         for (auto *box : window->findChildren<QPlainTextEdit *>())
             box->setPlainText(QStringLiteral("[ITEMDEF Wy]"));
-        // The focused control's edge is the highlight's: it counts too.
+        // The focused control's edge is its focus ring: it counts too.
         QApplication::processEvents();
         const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
 
@@ -180,6 +235,72 @@ private slots:
               unsigned(windowColour & 0xffffff),
               edges == 0 ? "(no control with the window beside it)" : qPrintable(QStringLiteral("%1:1").arg(edges, 0, 'f', 2)),
               texts);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
+    }
+
+    // The focus ring of every field, box and button at least 2 pixels
+    // thick, each of its pixels changing by 3:1 as the focus comes, and 3:1
+    // against the pixels beside it (WCAG 2.2, focus appearance).
+    void focusRing_data()
+    {
+        rowPerWindow();
+    }
+    void focusRing()
+    {
+        QFETCH(WindowId, id);
+        Harness app;
+        if (const QByteArray which = qgetenv("KESTRUNE_CONTRAST_PALETTE"); !which.isEmpty())
+            QApplication::setPalette(highContrast(which == "high-contrast-inverse"));
+        QWidget *window = app.open(id);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QList<QWidget *> controls;
+        for (QWidget *w : window->findChildren<QWidget *>())
+            if ((qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QPushButton *>(w))
+                && w->isVisibleTo(window) && (w->focusPolicy() & Qt::TabFocus))
+                controls << w;
+        if (controls.isEmpty())
+            QSKIP("no field, box or button");
+        // Fields empty, so what changes is the ring and the text cursor,
+        // not a selected text.
+        for (auto *field : window->findChildren<QLineEdit *>())
+            field->clear();
+        const auto photo = [window] {
+            QApplication::processEvents();
+            return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const auto rectOf = [window](const QWidget *w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
+
+        // The window as it opens, the focus on its first control.
+        if (const QByteArray shots = qgetenv("KESTRUNE_CONTRAST_SHOTS"); !shots.isEmpty())
+            photo().save(QDir(QString::fromLocal8Bit(shots)).filePath(windowName(id) + QStringLiteral("-focus.png")));
+
+        QStringList faults;
+        Ring weakest{1 << 20, 21, 21};
+        QString thinnest, leastChanged, leastBeside;
+        for (QWidget *control : controls) {
+            control->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(control->hasFocus());
+            const QImage focused = photo();
+            if (QWidget *had = window->focusWidget())
+                had->clearFocus();
+            const QImage unfocused = photo();
+            const Ring ring = ringOf(focused, unfocused, rectOf(control));
+            const QString name = control->objectName();
+            if (ring.thickness < weakest.thickness)
+                weakest.thickness = ring.thickness, thinnest = name;
+            if (ring.change < weakest.change)
+                weakest.change = ring.change, leastChanged = name;
+            if (ring.beside < weakest.beside)
+                weakest.beside = ring.beside, leastBeside = name;
+            if (ring.thickness < 2 || ring.change < 3.0 || ring.beside < 3.0)
+                faults << QStringLiteral("%1 focus ring %2 px, change %3:1, beside it %4:1")
+                              .arg(name).arg(ring.thickness).arg(ring.change, 0, 'f', 2).arg(ring.beside, 0, 'f', 2);
+        }
+        qInfo("%s: focus ring thinnest %d px (%s), least change %.2f:1 (%s), least beside it %.2f:1 (%s)",
+              qPrintable(windowName(id)), weakest.thickness, qPrintable(thinnest), weakest.change,
+              qPrintable(leastChanged), weakest.beside, qPrintable(leastBeside));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
     }
 };

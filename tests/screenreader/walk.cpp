@@ -10,7 +10,8 @@
 // The menu's buttons, then each window in turn from the menu: every control
 // by Tab, round to the first again, then back to the menu; Armour's Make
 // Script through to the display window; How To from the Advanced window;
-// About closed by a key, Help by the window manager's close key; Exit last.
+// About closed by a key, each of its lines heard once; Help by the window
+// manager's close key; Exit last.
 // A missing or wrong utterance fails by window and control, with what was
 // heard and what was expected. Exit status 0 when all was heard.
 //
@@ -153,6 +154,24 @@ public:
                  .arg(key.isEmpty() ? QStringLiteral("the window") : QStringLiteral("key ") + key, quoted(heard), quoted(said)));
     }
 
+    // How far the walk has heard.
+    qsizetype mark() const { return consumed; }
+
+    // Each of the lines was heard, from the mark on, as often as the lines
+    // themselves hold it: once, unless one line is part of another.
+    void once(qsizetype from, const QString &window, const QStringList &lines)
+    {
+        if (stopped)
+            return;
+        const QString heard = ear.heard().mid(from, consumed - from).join(u'\n');
+        const QString all = lines.join(u'\n');
+        for (const QString &line : lines)
+            if (heard.count(line) != all.count(line))
+                fail(window, QStringLiteral("(window)"),
+                     QStringLiteral("\"%1\" heard %2 times, where the window has it %3 times")
+                         .arg(line).arg(heard.count(line)).arg(all.count(line)));
+    }
+
     // What was heard since the last call, for the transcript.
     QStringList takeTranscript()
     {
@@ -161,7 +180,6 @@ public:
         return t;
     }
 
-private:
     void fail(const QString &window, const QString &control, const QString &why)
     {
         ++failures;
@@ -170,6 +188,7 @@ private:
             stopped = true;
     }
 
+private:
     Ear ear;
     int wait;
     bool keepGoing;
@@ -223,14 +242,24 @@ public:
         }
     }
 
-    // Tab through every control, round to the one that had the focus.
+    // Tab through every control, round to the one that had the focus. No
+    // two fields may be heard alike: a listener could not tell them apart.
     void round()
     {
         const QList<Spoken> order = expected::spokenTabOrder(current);
         int &at = focus[int(current)];
+        QMap<QString, QString> fieldHeard; // what was said: the field it was said of
         for (qsizetype i = 0; i < order.size(); ++i) {
             at = (at + 1) % int(order.size());
-            walk.expect(QStringLiteral("Tab"), windowName(current), order[at].control, order[at].said);
+            const Spoken &control = order[at];
+            walk.expect(QStringLiteral("Tab"), windowName(current), control.control, control.said);
+            const QString said = control.said.value(0);
+            if (!said.endsWith(QLatin1StringView(" text.")))
+                continue;
+            if (fieldHeard.contains(said))
+                walk.fail(windowName(current), control.control,
+                          QStringLiteral("heard as %1 is: \"%2\"").arg(fieldHeard.value(said), said));
+            fieldHeard.insert(said, control.control);
         }
     }
 
@@ -330,7 +359,12 @@ int main(int argc, char *argv[])
     // About, closed by a key that types a character; Help, by the window
     // manager. Both open beside the menu, which comes back to the front.
     keys.to(QStringLiteral("Command7"));
+    const qsizetype aboutFrom = walk.mark();
     keys.opened(WindowId::About, press);
+    QStringList aboutLines;
+    for (const QString &label : expected::aboutReadingOrder)
+        aboutLines << expected::aboutLabels.value(label);
+    walk.once(aboutFrom, windowName(WindowId::About), aboutLines);
     keys.discarded(WindowId::About);
     keys.opened(WindowId::MainMenu, QStringLiteral("Escape"));
     section(walk, QStringLiteral("frmSplash, About (Info)"));

@@ -181,6 +181,7 @@ const QString howToBoxName = QStringLiteral("Keyword explanation");
 const QString advancedBoxName = QStringLiteral("Advanced script piece");
 const QString part1BoxName = QStringLiteral("Part 1 script");
 const QString part2BoxName = QStringLiteral("Part 2 script");
+const QString aboutPictureName = QStringLiteral("Press Enter or Escape to close");
 
 namespace {
 
@@ -268,13 +269,12 @@ QStringList spokenWindow(WindowId id)
     case WindowId::Help:
         return {title + QStringLiteral(" frame."), sentence(helpNote)};
     case WindowId::About: {
-        // A dialog's role, then its labels of three words or more, then
-        // every line as the window reads it out.
+        // A dialog's role, then every line as the window reads it out,
+        // each once.
         QStringList lines;
         for (const QString &label : aboutReadingOrder)
             lines << aboutLabels.value(label);
-        return {sentence(QStringLiteral("%1 dialog %2 %3").arg(title, aboutLabels.value("lblCopyright"), aboutLabels.value("Label3"))),
-                sentence(lines.join(u'\n'))};
+        return {sentence(QStringLiteral("%1 dialog %2").arg(title, lines.join(u'\n')))};
     }
     default:
         return {title + QStringLiteral(" frame.")};
@@ -298,9 +298,9 @@ QList<Spoken> spokenTabOrder(WindowId id)
     case WindowId::HowTo:
         return everyButton(id) + QList<Spoken>{field("Text1", howToBoxName)};
     case WindowId::Animals: {
-        // Labelled fields by their labels (the restock items' three
-        // "ITEM=" labels among them), the others by their names; the skill
-        // fields by name, whatever else Orca says of the text they hold.
+        // Labelled fields by their labels, the others by their names: the
+        // restock items, whose three "ITEM=" labels would name them alike,
+        // and the skill fields, whatever else Orca says of the text they hold.
         QList<Spoken> fields;
         const QStringList labelled{"[CHARDEF  ", "DEFNAME=", "NAME=", "ID=", "SOUND=", "ICON=", "DAMAGE=", "ARMOR=",
                                    "RESOURCES=", "CAN=", "CAN= (2 of 2)", "FOODTYPE=", "SHELTER=", "DESIRES=",
@@ -308,7 +308,7 @@ QList<Spoken> spokenTabOrder(WindowId id)
                                    "INT={", "INT={ (2 of 2)", "First skill (3 of 3)", "Second skill (1 of 3)",
                                    "First skill (1 of 3)", "First skill (2 of 3)", "Second skill (2 of 3)",
                                    "Second skill (3 of 3)", "NPC=", "FAME={", "FAME={ (2 of 2)", "KARMA={",
-                                   "KARMA={ (2 of 2)", "ITEM=", "ITEM=", "ITEM=", "CATEGORY=", "SUBSECTION=",
+                                   "KARMA={ (2 of 2)", "ITEM= (1 of 3)", "ITEM= (2 of 3)", "ITEM= (3 of 3)", "CATEGORY=", "SUBSECTION=",
                                    "DESCRIPTION="};
         for (qsizetype i = 0; i < labelled.size(); ++i)
             fields << field(QStringLiteral("Text%1").arg(i + 1), labelled[i]);
@@ -324,8 +324,8 @@ QList<Spoken> spokenTabOrder(WindowId id)
                + QList<Spoken>{{"Text1", {displayBoxName + QStringLiteral(" text."), first}}};
     }
     case WindowId::About:
-        // The picture takes the focus; it has no name.
-        return {{"Picture1", {QStringLiteral("frame.")}}};
+        // The picture takes the focus, named by what a key does there.
+        return {{"Picture1", {aboutPictureName + QStringLiteral(" frame.")}}};
     case WindowId::Help:
         return {};
     default:

@@ -69,6 +69,8 @@ extern const QString howToBoxName;
 extern const QString advancedBoxName;
 extern const QString part1BoxName;
 extern const QString part2BoxName;
+// And the About window's picture, which has the focus there.
+extern const QString aboutPictureName;
 
 // What Orca, the screen reader, says: each utterance as its debug log writes
 // it. A window as it opens: its title and role, and what the window reads
