@@ -100,6 +100,34 @@ private slots:
             QVERIFY2(usage.contains(option), option);
     }
 
+#ifndef Q_OS_WIN
+    // From a shell with no display (a console, ssh), where Qt could start no
+    // window: the answers all the same.
+    void answeredWithoutADisplay_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("out");
+        QTest::newRow("--version") << "--version" << QByteArray("Kestrune " KESTRUNE_VERSION "\n");
+        QTest::newRow("--help") << "--help" << QByteArray("Usage: ");
+    }
+    void answeredWithoutADisplay()
+    {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, out);
+        QProcess kestrune;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+            environment.remove(QString::fromLatin1(name));
+        kestrune.setProcessEnvironment(environment);
+        kestrune.start(program(), {option});
+        QVERIFY(kestrune.waitForFinished(20000));
+        QCOMPARE(kestrune.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(kestrune.exitCode(), 0);
+        const QByteArray said = lines(kestrune.readAllStandardOutput());
+        QVERIFY2(said.startsWith(out), said.constData());
+    }
+#endif
+
     // No option, or Qt's own: the program starts and runs until it is ended.
     void startsAsWithout_data()
     {

@@ -88,6 +88,13 @@ private slots:
         QTest::newRow("-platformpluginpath names no platform")
             << xwayland << QStringList{"-platformpluginpath", "/tmp"} << "xcb;wayland";
 
+        // An answer alone needs no desktop, unless the user names one.
+        QTest::newRow("--version, no display at all") << Session{} << QStringList{"--version"} << "offscreen";
+        QTest::newRow("-h on X11") << Session{"", "", ":0", "x11"} << QStringList{"-h"} << "offscreen";
+        QTest::newRow("--help with -platform xcb") << Session{} << QStringList{"--help", "-platform", "xcb"} << "";
+        QTest::newRow("--help with QT_QPA_PLATFORM=xcb") << Session{"xcb", "", "", ""} << QStringList{"--help"} << "";
+        QTest::newRow("--helpful is no answer") << xwayland << QStringList{"--helpful"} << "xcb;wayland";
+
         // Windows: its own platform with FreeType fonts, unless named.
         Session windows;
         windows.windows = true;

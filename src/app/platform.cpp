@@ -28,6 +28,21 @@ bool namesPlatform(int argc, const char *const *argv)
     return false;
 }
 
+// --help, --version and their kin ask only for an answer on the terminal
+// (app/commandline.h).
+bool asksForAnAnswer(int argc, const char *const *argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char *arg = argv[i];
+        if (!arg)
+            continue;
+        for (const char *answer : {"--help", "-help", "-h", "-?", "--help-all", "-help-all", "--version", "-version"})
+            if (std::strcmp(arg, answer) == 0)
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 Session sessionFromEnvironment()
@@ -48,6 +63,8 @@ std::string preferredPlatform(const Session &session, int argc, const char *cons
         return {};
     if (session.windows)
         return "windows:fontengine=freetype";
+    if (asksForAnAnswer(argc, argv))
+        return "offscreen";
     const bool wayland = !session.waylandDisplay.empty() || session.sessionType == "wayland";
     if (wayland && !session.display.empty())
         return "xcb;wayland";

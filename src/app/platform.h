@@ -28,6 +28,9 @@ Session sessionFromEnvironment();
 //    The program runs through XWayland, where its windows stand where it
 //    puts them and the desktop draws their title bars from their hints, as
 //    on X11; Qt falls back to native Wayland when XWayland does not answer.
+//  - --help or --version on Linux: the offscreen platform, so that the
+//    answer comes in a shell without a display too (a console, ssh), where
+//    Qt could not start on X11 or Wayland.
 //  - Anywhere else Qt's own choice stands.
 std::string preferredPlatform(const Session &session, int argc, const char *const *argv);
 
