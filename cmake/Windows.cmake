@@ -55,10 +55,11 @@ file(CONFIGURE OUTPUT ${KESTRUNE_FONT_DIR}/fonts.qrc CONTENT "${KESTRUNE_FONT_QR
 target_sources(kestrune_ui PRIVATE ${KESTRUNE_FONT_DIR}/fonts.qrc)
 
 # The smoke test of the installed program reads the Windows clipboard with
-# the first, and the installer's messages with the second
+# the first, the installer's messages with the second, and holds named
+# mutexes as another user's program could with the third
 # (tools/windows/test.sh).
 if(BUILD_TESTING)
-  foreach(tool clipboardbytes windowtext)
+  foreach(tool clipboardbytes windowtext holder)
     add_executable(kestrune_${tool} tests/windows/${tool}.cpp)
     # Runs on its own, beside no DLLs.
     target_link_options(kestrune_${tool} PRIVATE -static)
