@@ -102,11 +102,14 @@ if(CMAKE_STRIP)
                               \"${CMAKE_STRIP}\" --strip-unneeded \"\${binary}\" COMMAND_ERROR_IS_FATAL ANY)
     endforeach()")
 endif()
-# The program, padded and checksummed as a signature expects it, so that a
-# signed build is this one plus its signature (tools/windows/sign.sh).
+# Every program and DLL, padded and checksummed as a signature expects it,
+# so that a signed build is this one plus its signatures
+# (tools/windows/sign.sh signs each).
 install(CODE "
-  execute_process(COMMAND \"$<TARGET_FILE:kestrune_pefinish>\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/kestrune.exe\"
-                  COMMAND_ERROR_IS_FATAL ANY)")
+  file(GLOB_RECURSE kestrune_pe_files \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.exe\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\")
+  foreach(pe IN LISTS kestrune_pe_files)
+    execute_process(COMMAND \"$<TARGET_FILE:kestrune_pefinish>\" \"\${pe}\" COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()")
 
 # --- packages: the portable zip and the installer --------------------------
 # tools/windows/build.sh packs the installed tree into the zip itself, and

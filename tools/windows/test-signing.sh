@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Throwaway Authenticode keys and an RFC 3161 time-stamp authority on the
 # loopback, for the checks of signed builds (tools/windows/test.sh, make
 # release-check). Sourced; nothing here is for a real release, which names
