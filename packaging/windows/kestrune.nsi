@@ -337,8 +337,10 @@ Function ${UN}KestruneRunning
   ${If} $R2 <> 0
     !insertmacro MUTEX_HELD "Local\${KESTRUNE_APP_ID}"
   ${EndIf}
-  !insertmacro KESTRUNE_EACH_FILE IN_USE
-  !insertmacro KESTRUNE_EACH_FORMER_FILE IN_USE
+  ${If} $R0 = 0
+    !insertmacro KESTRUNE_EACH_FILE IN_USE
+    !insertmacro KESTRUNE_EACH_FORMER_FILE IN_USE
+  ${EndIf}
   Pop $R2
   Pop $R1
   Exch $R0

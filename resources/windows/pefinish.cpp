@@ -43,7 +43,7 @@ std::uint32_t peChecksum(const std::vector<unsigned char> &b, std::size_t checks
 int main(int argc, char **argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: kestrune_pefinish FILE.exe\n");
+        std::fprintf(stderr, "usage: kestrune_pefinish FILE.exe|FILE.dll\n");
         return 2;
     }
     std::vector<unsigned char> b;

@@ -542,6 +542,9 @@ pe move "$installer" "$out/setup-moved.exe" $moved_base
 rm "$dir/Qt6Core.dll"
 expect 0 "repair by the installer moved to $moved_base" "$wine" "$(winpath "$out/setup-moved.exe")" /S /NCRC
 installed_as "$default_dir" "$stage" "$version"
+# The uninstaller it wrote holds its moved bytes, which that uninstaller's
+# own checksum refuses: the real installer writes a sound one again.
+expect 0 "repair of $version" setup "$installer"
 
 # An upgrade cut off in the middle of its move (End task, a power cut): the
 # folder holds neither version whole. Under Wine the wineserver makes each
@@ -687,6 +690,28 @@ holder 'Global\example.kestrune.Kestrune.setup'
 expect 0 "install of $next_version while another program holds Global\\example.kestrune.Kestrune.setup" setup "$next"
 unhold
 installed_as "$default_dir" "$next_stage" "$next_version"
+# A program that holds an installed file open, so that none may write it,
+# holds up any installer, as Windows lets no one replace the file: the
+# message names the file, so that an administrator can end that program.
+state "$dir" "$out/held"
+holder "file:$default_dir\\LICENSE.txt"
+expect 3 "repair while another program holds LICENSE.txt" setup "$next"
+unchanged "$out/held" "the repair refused while LICENSE.txt is held"
+"$wine" "$(winpath "$next")" >>"$out/installer.log" 2>&1 &
+setup_pid=$!
+setup_window "file in use"
+sleep 0.5
+"$wine" "$(winpath "$build/kestrune_windowtext.exe")" "Kestrune Setup" "$(winpath "$out/held.txt")" ||
+    fail "could not read the installer's message while LICENSE.txt is held"
+want="Kestrune is running: $default_dir\\LICENSE.txt is in use. Close Kestrune, or the program that holds that file, then press Retry."
+grep -qF "$want" <(tr -d '\r' <"$out/held.txt") || { cat "$out/held.txt"; fail "the message while LICENSE.txt is held does not say: $want"; }
+xdotool key Escape
+rc=0
+wait "$setup_pid" || rc=$?
+[ $rc = 1 ] || fail "Cancel on the file-in-use message ended the installer with code $rc, not 1"
+unhold
+unchanged "$out/held" "the repair cancelled while LICENSE.txt is held"
+echo "a file held open: exit code 3 silently; the message names it (\"$want\"), Cancel ends with code 1"
 
 # The uninstaller runs on any Windows, even one the installer refuses.
 windows "Windows 7" 6.1 7601 "Service Pack 1"
