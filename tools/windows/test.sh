@@ -34,7 +34,8 @@
 #     before a repair, an upgrade, a recovery and an uninstall: nothing
 #     outside the installation deleted; mutexes of the names the program
 #     and the installer use held by another program: install and uninstall
-#     go on; the uninstall, with the prefix set to Windows 7 (nothing left on
+#     go on; an installed file held open: refused (exit code 3), the message
+#     naming the file; the uninstall, with the prefix set to Windows 7 (nothing left on
 #     disk or in the registry, and the uninstaller's clean-up copy never in
 #     a Temp folder itself); a folder outside Program Files, given with /D=,
 #     chosen on the folder page, or holding an installed version: refused
