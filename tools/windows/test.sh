@@ -202,11 +202,13 @@ default_dir='C:\Program Files\Kestrune'
 # unixpath 'C:\A\B': the same folder as this machine sees it.
 unixpath() { local p=${1#?:}; printf '%s/drive_c%s' "$WINEPREFIX" "${p//\\//}"; }
 # snapshot NAME: the whole Wine drive and every registry line naming
-# Kestrune (the programs must have ended: wineserver -w waits for them).
+# Kestrune (the programs must have ended: wineserver -w waits for them),
+# but the files Windows is to delete at the next start (the uninstaller's
+# clean-up copy), which are the Temp files' own business (filter_temp).
 snapshot() {
     "$wineserver" -w
     (cd "$WINEPREFIX/drive_c" && find . -path ./windows -prune -o -print | LC_ALL=C sort) >"$1.files"
-    grep -ai kestrune "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" >"$1.registry" || true
+    grep -ai kestrune "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | grep -v '"PendingFileRenameOperations"=' >"$1.registry" || true
 }
 # The Settings entry as reg prints it, or nothing. (Under Wine a reg query
 # now and then prints nothing while another program starts or ends: it is
