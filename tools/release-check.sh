@@ -214,16 +214,14 @@ step "gpg --verify SHA256SUMS.asc: good signature; sha256sum -c: $(grep -c ': OK
 # verify WHAT FILE...: every program and DLL among them signed by the
 # throwaway key and time-stamped by the throwaway authority.
 verify() {
-    local what=$1 f n=0
+    local what=$1
     shift
-    for f in "$@"; do
-        [ "$(head -c2 "$f")" = MZ ] || continue
-        verify_signed "$f" "$keys" "$work/verify.log" ||
-            { cat "$work/verify.log"; fail "osslsigncode verify of $what: $(basename "$f") is not signed and time-stamped"; }
-        n=$((n + 1))
-    done
-    [ $n -gt 0 ] || fail "$what: no program or DLL"
-    echo "osslsigncode verify: $what, $n programs and DLLs signed by $(sed -n 's/^[[:space:]]*Subject: //p' "$work/verify.log" | head -1), each time-stamped, ok"
+    verify_all_signed "$keys" "$work/verify.log" "$@" || {
+        [ -n "$unverified" ] || fail "osslsigncode verify of $what: no program or DLL"
+        cat "$work/verify.log"
+        fail "osslsigncode verify of $what: $(basename "$unverified") is not signed and time-stamped"
+    }
+    echo "osslsigncode verify: $what, every program and DLL ($verified) signed by $(sed -n 's/^[[:space:]]*Subject: //p' "$work/verify.log" | head -1), each time-stamped, ok"
 }
 mkdir -p "$work/zip-signed"
 unzip -q "$signed/$name.zip" -d "$work/zip-signed"

@@ -23,6 +23,11 @@
 #     its time stamp: returns 1 unless the signature is good and carries a
 #     good RFC 3161 time stamp of DIR's authority. osslsigncode's words in
 #     LOG.
+#   verify_all_signed DIR LOG FILE...
+#     verify_signed for every Windows program and DLL (MZ) among FILE...:
+#     sets verified to their number; returns 1, with unverified set to the
+#     first that is not signed and time-stamped (or empty when there is no
+#     program or DLL at all), unless all are.
 
 make_signing_keys() {
     local dir=$1
@@ -119,4 +124,17 @@ verify_signed() {
     grep -q 'Signature verification: ok' "$log" || return 1
     grep -q 'Timestamp Server Signature verification: ok' "$log" || return 1
     grep -q 'Kestrune test time-stamp authority' "$log" || return 1
+}
+
+verify_all_signed() {
+    local dir=$1 log=$2 f
+    shift 2
+    verified=0
+    unverified=
+    for f in "$@"; do
+        [ "$(head -c2 "$f")" = MZ ] || continue
+        verify_signed "$f" "$dir" "$log" || { unverified=$f; return 1; }
+        verified=$((verified + 1))
+    done
+    [ "$verified" -gt 0 ]
 }

@@ -390,16 +390,14 @@ next=$(ls "$build/next"/kestrune-"$next_version"-windows-x64-setup.exe)
 # all_signed WHAT FILE...: every one of them a Windows program or DLL (MZ),
 # signed and time-stamped by the authority above; at least one.
 all_signed() {
-    local what=$1 f n=0
+    local what=$1
     shift
-    for f in "$@"; do
-        [ "$(head -c2 "$f")" = MZ ] || continue
-        verify_signed "$f" "$keys" "$out/verify.log" ||
-            { cat "$out/verify.log"; fail "$what: $(basename "$f") is not signed and time-stamped"; }
-        n=$((n + 1))
-    done
-    [ $n -gt 0 ] || fail "$what: no Windows program or DLL to verify"
-    echo "$what: $n programs and DLLs signed, each time-stamped by the test authority"
+    verify_all_signed "$keys" "$out/verify.log" "$@" || {
+        [ -n "$unverified" ] || fail "$what: no Windows program or DLL"
+        cat "$out/verify.log"
+        fail "$what: $(basename "$unverified") is not signed and time-stamped"
+    }
+    echo "$what: every program and DLL signed ($verified), each time-stamped by the test authority"
 }
 rm -rf "$out/next-zip" && mkdir -p "$out/next-zip"
 unzip -q "$build/next/kestrune-$next_version-windows-x64.zip" -d "$out/next-zip"
