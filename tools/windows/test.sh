@@ -730,7 +730,11 @@ windows "Windows 10" 10.0 17763
 left=$(comm -13 "$temp_files" <(find "$WINEPREFIX"/drive_c/users/*/Temp "$WINEPREFIX"/drive_c/windows/temp \
         -maxdepth 1 -type f 2>/dev/null | LC_ALL=C sort))
 [ -z "$left" ] || fail "the uninstall left a file in a Temp folder itself, where any user may put files: $left"
+# The copy is in that folder until the next start (a running program's file
+# cannot be deleted), or at least named there among the files Windows is to
+# delete then.
 grep -q '^\./users/[^/]*/Temp/ns[^/]*\.tmp/Kestrune-cleanup\.exe$' "$out/after.files" ||
+    grep -aq '"PendingFileRenameOperations"=.*\\\\Temp\\\\ns[^\\]*\.tmp\\\\Kestrune-cleanup\.exe' "$WINEPREFIX/system.reg" ||
     fail "the uninstaller's clean-up copy is not in its plug-ins folder"
 filter_temp() {
     grep -v '^\./users/[^/]*/Temp/\(~nsu[^/]*\.tmp\(/Un\.exe\)\?\|ns[^/]*\.tmp\(/Kestrune-cleanup\.exe\)\?\)$' "$1.files" >"$1.kept" || true
