@@ -55,10 +55,11 @@ file(CONFIGURE OUTPUT ${KESTRUNE_FONT_DIR}/fonts.qrc CONTENT "${KESTRUNE_FONT_QR
 target_sources(kestrune_ui PRIVATE ${KESTRUNE_FONT_DIR}/fonts.qrc)
 
 # The smoke test of the installed program reads the Windows clipboard with
-# the first, and the installer's messages with the second
+# the first, the installer's messages with the second, and holds named
+# mutexes as another user's program could with the third
 # (tools/windows/test.sh).
 if(BUILD_TESTING)
-  foreach(tool clipboardbytes windowtext)
+  foreach(tool clipboardbytes windowtext holder)
     add_executable(kestrune_${tool} tests/windows/${tool}.cpp)
     # Runs on its own, beside no DLLs.
     target_link_options(kestrune_${tool} PRIVATE -static)
@@ -101,11 +102,14 @@ if(CMAKE_STRIP)
                               \"${CMAKE_STRIP}\" --strip-unneeded \"\${binary}\" COMMAND_ERROR_IS_FATAL ANY)
     endforeach()")
 endif()
-# The program, padded and checksummed as a signature expects it, so that a
-# signed build is this one plus its signature (tools/windows/sign.sh).
+# Every program and DLL, padded and checksummed as a signature expects it,
+# so that a signed build is this one plus its signatures
+# (tools/windows/sign.sh signs each).
 install(CODE "
-  execute_process(COMMAND \"$<TARGET_FILE:kestrune_pefinish>\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/kestrune.exe\"
-                  COMMAND_ERROR_IS_FATAL ANY)")
+  file(GLOB_RECURSE kestrune_pe_files \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.exe\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\")
+  foreach(pe IN LISTS kestrune_pe_files)
+    execute_process(COMMAND \"$<TARGET_FILE:kestrune_pefinish>\" \"\${pe}\" COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()")
 
 # --- packages: the portable zip and the installer --------------------------
 # tools/windows/build.sh packs the installed tree into the zip itself, and

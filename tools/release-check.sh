@@ -13,17 +13,24 @@
 #     zip, and every file the installer installs, is in the package's
 #     COMPONENTS.txt and in its SBOM with its SHA-256; every .dsc in dist/
 #     has its files beside it, their checksums right (dscverify).
-#  2. A throwaway code-signing CA and certificate (openssl) and a throwaway
-#     OpenPGP key (gpg, in a home of its own under /tmp, so that its agent's
-#     socket path stays short however deep the work folder), made here and
-#     thrown away after; both clones run make release again, signed:
-#     - the two signed dist/ are the same bytes (SHA256SUMS.asc apart: an
-#       OpenPGP signature carries the time it was made);
-#     - osslsigncode verify passes, against the throwaway CA, for
-#       kestrune.exe, the installer and the uninstaller it installs;
-#     - the signed kestrune.exe without its signature is the unsigned one,
-#       byte for byte; the source archive, the Debian package and every
-#       other file of the zip are those of the unsigned release;
+#  2. A throwaway code-signing CA and certificate, an RFC 3161 time-stamp
+#     authority on the loopback (openssl ts, tools/windows/test-signing.sh)
+#     and a throwaway OpenPGP key (gpg, in a home of its own under /tmp, so
+#     that its agent's socket path stays short however deep the work
+#     folder), made here and thrown away after; both clones run make release
+#     again, signed:
+#     - the two signed dist/ are the same with the signatures removed: every
+#       file without a signature the same bytes, and every program and DLL
+#       of the two zips, its signature removed, the unsigned zip's (a time
+#       stamp is the authority's own time, and so are the SBOMs and
+#       SHA256SUMS that name the signed bytes, and the installer that
+#       carries them, different; SHA256SUMS.asc carries the time it was
+#       made);
+#     - osslsigncode verify passes, against the throwaway CA, for every
+#       program and DLL of the zip, the installer, and every program and
+#       DLL the installer installs, each with the authority's time stamp;
+#     - the source archive, the Debian package and every file of the zip
+#       that is not a program or DLL are those of the unsigned release;
 #     - gpg --verify passes for SHA256SUMS.asc, and sha256sum -c for every
 #       file;
 #     - under Wine, the signed installer installs silently, the installed
@@ -141,22 +148,11 @@ cmp -s "$src/build-release/kestrune_${version}_amd64.deb" "$work/unsigned-one/ke
     fail "the source archive builds another kestrune_${version}_amd64.deb than the release's"
 echo "the source archive, without git, builds the release's kestrune_${version}_amd64.deb byte for byte"
 
-# --- 2. the throwaway keys ---------------------------------------------------
+# --- 2. the throwaway keys and the time-stamp authority -----------------------
+. "$root/tools/windows/test-signing.sh"
 keys=$work/keys
-mkdir -p "$keys"
-(
-    cd "$keys"
-    openssl req -x509 -newkey rsa:3072 -nodes -keyout ca.key -out ca.crt -days 30 \
-        -subj "/CN=Kestrune release-check CA" \
-        -addext basicConstraints=critical,CA:true -addext keyUsage=critical,keyCertSign,cRLSign
-    openssl req -newkey rsa:3072 -nodes -keyout signer.key -out signer.csr -subj "/CN=Kestrune release-check signer"
-    printf '%s\n' basicConstraints=CA:FALSE keyUsage=critical,digitalSignature extendedKeyUsage=codeSigning >signer.ext
-    openssl x509 -req -in signer.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 30 \
-        -extfile signer.ext -out signer.crt
-    openssl rand -hex 16 >password
-    openssl pkcs12 -export -inkey signer.key -in signer.crt -certfile ca.crt \
-        -passout file:password -out signer.p12
-) >"$keys/openssl.log" 2>&1 || { cat "$keys/openssl.log"; fail "openssl could not make the throwaway certificate"; }
+make_signing_keys "$keys" || fail "openssl could not make the throwaway certificates"
+start_timestamp_authority "$keys" || fail "the time-stamp authority did not start"
 # The OpenPGP home, with the agent's sockets, in a short folder of its own:
 # under a deep build folder the socket's path would pass the system's limit
 # (108 bytes) and gpg could not start its agent.
@@ -166,17 +162,46 @@ gpg --batch --quiet --pinentry-mode loopback --passphrase '' --quick-generate-ke
     ed25519 sign 1d 2>"$keys/gpg.log" || { cat "$keys/gpg.log"; fail "gpg could not make the throwaway key"; }
 fingerprint=$(gpg --batch --with-colons --list-keys 2>>"$keys/gpg.log" | awk -F: '$1 == "fpr" { print $10; exit }')
 [ -n "$fingerprint" ] || fail "no throwaway OpenPGP key"
-signing=(KESTRUNE_SIGN_PKCS12="$keys/signer.p12" KESTRUNE_SIGN_PASSWORD_FILE="$keys/password"
-         KESTRUNE_GPG_KEY="$fingerprint" GNUPGHOME="$GNUPGHOME")
+mapfile -t signing < <(signing_env "$keys")
+signing+=(KESTRUNE_GPG_KEY="$fingerprint" GNUPGHOME="$GNUPGHOME")
 
 # --- 3. two signed releases ----------------------------------------------------
 release "$one" 022 C.UTF-8 UTC signed-one "${signing[@]}"
 release "$two" 077 POSIX Pacific/Chatham signed-two "${signing[@]}"
-same signed-one signed-two SHA256SUMS.asc
-step "signed: both clones made the same files, SHA256SUMS.asc apart"
-
 signed=$work/signed-one
 unsigned=$work/unsigned-one
+
+# unsigned_zip NAME: the zip of that release unpacked into $work/zip-NAME,
+# every program and DLL with its signature removed.
+unsigned_zip() {
+    local f
+    rm -rf "$work/zip-$1"
+    mkdir -p "$work/zip-$1"
+    unzip -q "$work/$1/$name.zip" -d "$work/zip-$1"
+    while IFS= read -r -d '' f; do
+        [ "$(head -c2 "$f")" = MZ ] || continue
+        osslsigncode remove-signature -in "$f" -out "$f.unsigned" >/dev/null 2>&1 ||
+            fail "osslsigncode remove-signature of ${f#"$work"/}"
+        mv "$f.unsigned" "$f"
+    done < <(find "$work/zip-$1" -type f -print0)
+}
+# The two signed releases are the same with the signatures removed.
+(cd "$signed" && find . -type f | LC_ALL=C sort) >"$work/signed-files"
+diff "$work/signed-files" <(cd "$work/signed-two" && find . -type f | LC_ALL=C sort) ||
+    fail "signed-one and signed-two hold different files"
+while read -r f; do
+    case ${f#./} in
+        "$name.zip" | "$name-setup.exe" | *.cdx.json | SHA256SUMS | SHA256SUMS.asc) continue ;;
+    esac
+    cmp -s "$signed/$f" "$work/signed-two/$f" || fail "${f#./} differs between signed-one and signed-two"
+    [ -f "$unsigned/$f" ] || fail "${f#./} of the signed release is not in the unsigned one"
+    cmp -s "$signed/$f" "$unsigned/$f" || fail "${f#./} differs between the signed and the unsigned release"
+done <"$work/signed-files"
+for release in signed-one signed-two; do
+    unsigned_zip "$release"
+    same "zip-$release" zip-unsigned
+done
+step "signed: both clones' releases are the unsigned one's bytes with the signatures removed"
 "$root/tools/sbom/validate.sh" "$signed"/*.cdx.json || fail "an SBOM of the signed release is not valid CycloneDX 1.5"
 for f in "kestrune-$version.tar.gz" "kestrune_${version}_amd64.deb"; do
     cmp -s "$signed/$f" "$unsigned/$f" || fail "$f differs between the signed and the unsigned release"
@@ -187,21 +212,23 @@ done
     { cat "$work/sha256sum.log"; fail "sha256sum -c SHA256SUMS"; }
 step "gpg --verify SHA256SUMS.asc: good signature; sha256sum -c: $(grep -c ': OK$' "$work/sha256sum.log") files OK"
 
+# verify WHAT FILE...: every program and DLL among them signed by the
+# throwaway key and time-stamped by the throwaway authority.
 verify() {
-    osslsigncode verify -CAfile "$keys/ca.crt" -in "$1" >"$work/verify-$2.log" 2>&1 ||
-        { cat "$work/verify-$2.log"; fail "osslsigncode verify of $2"; }
-    grep -q 'Signature verification: ok' "$work/verify-$2.log" || fail "osslsigncode verify of $2: no good signature"
-    echo "osslsigncode verify: $2 signed by $(sed -n 's/^[[:space:]]*Subject: //p' "$work/verify-$2.log" | head -1), ok"
+    local what=$1
+    shift
+    verify_all_signed "$keys" "$work/verify.log" "$@" || {
+        [ -n "$unverified" ] || fail "osslsigncode verify of $what: no program or DLL"
+        cat "$work/verify.log"
+        fail "osslsigncode verify of $what: $(basename "$unverified") is not signed and time-stamped"
+    }
+    echo "osslsigncode verify: $what, every program and DLL ($verified) signed by $(sed -n 's/^[[:space:]]*Subject: //p' "$work/verify.log" | head -1), each time-stamped, ok"
 }
 mkdir -p "$work/zip-signed"
 unzip -q "$signed/$name.zip" -d "$work/zip-signed"
-verify "$work/zip-signed/$name/kestrune.exe" kestrune.exe
-verify "$signed/$name-setup.exe" "$name-setup.exe"
-osslsigncode remove-signature -in "$work/zip-signed/$name/kestrune.exe" -out "$work/kestrune-unsigned.exe" >/dev/null
-cmp -s "$work/kestrune-unsigned.exe" "$work/zip-unsigned/$name/kestrune.exe" ||
-    fail "the signed kestrune.exe without its signature is not the unsigned one"
-same zip-signed zip-unsigned "$name/kestrune.exe"
-echo "kestrune.exe without its signature: the unsigned one's bytes; the zips differ by it alone"
+mapfile -t files < <(find "$work/zip-signed" -type f)
+verify "the zip" "${files[@]}"
+verify "the installer" "$signed/$name-setup.exe"
 
 # --- 4. the signed installer under Wine ------------------------------------------
 step "the signed installer under Wine"
@@ -220,7 +247,8 @@ dir="$WINEPREFIX/drive_c/Program Files/Kestrune"
 for f in $(cd "$work/zip-signed/$name" && find . -type f); do
     cmp -s "$work/zip-signed/$name/$f" "$dir/$f" || fail "the installed $f is not the signed zip's"
 done
-verify "$dir/Uninstall.exe" Uninstall.exe
+mapfile -t files < <(find "$dir" -type f)
+verify "the installed folder" "${files[@]}"
 "$root/tools/windows/notices.py" check "$signed/$name-setup.exe.cdx.json" "$dir/COMPONENTS.txt" "$dir" ||
     fail "the installer installed files its lists do not name"
 echo "installed silently: $(find "$dir" -type f | wc -l) files, the signed zip's and the signed uninstaller"

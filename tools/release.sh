@@ -19,8 +19,10 @@
 #
 # Signed when the publisher names the keys, unsigned otherwise:
 #   KESTRUNE_SIGN_PKCS12, KESTRUNE_SIGN_PASSWORD_FILE, KESTRUNE_SIGN_TIMESTAMP_URL
-#       Authenticode for kestrune.exe, the uninstaller and the installer
-#       (tools/windows/sign.sh)
+#       Authenticode for every program and DLL the Windows packages ship,
+#       install or unpack, the uninstaller and the installer, each
+#       time-stamped by the RFC 3161 authority at that address, which a key
+#       needs (tools/windows/sign.sh)
 #   KESTRUNE_GPG_KEY
 #       the OpenPGP key (an id or fingerprint gpg knows; GNUPGHOME as gpg
 #       reads it) that signs SHA256SUMS

@@ -1,24 +1,39 @@
 ; Kestrune's Windows installer and uninstaller (NSIS 3).
 ;
 ; tools/windows/build.sh runs this with makensis over the installed tree:
-;   makensis -DKESTRUNE_GENERATED=DIR -DKESTRUNE_STAGE=DIR kestrune.nsi
+;   makensis -DKESTRUNE_GENERATED=DIR -DKESTRUNE_STAGE=DIR -DKESTRUNE_PLUGINS=DIR kestrune.nsi
 ; DIR/installer.nsh (from CMake) names the version and the rest;
-; DIR/files.nsh (from build.sh) lists every file of the installed tree.
+; DIR/files.nsh (from build.sh) lists every file of the installed tree;
+; KESTRUNE_PLUGINS holds the NSIS plug-ins to pack (signed when the rest is).
 ;
 ; The rule: nothing of the installed version is removed until the new one
 ; can be put in its place, and no run reports success unless the installed
 ; files are the ones it promised.
-;  - Kestrune running (the named mutexes the program holds, or any of the
-;    installed files in use): interactive, "Kestrune is running. Close it,
-;    then press Retry."; silent, exit code 3 and nothing changed. The program
-;    is never closed for the user: it holds text the user typed.
+;  - Only where only administrators can change anything: a folder under
+;    Program Files. Any other folder, given with /D= or chosen on the folder
+;    page, is refused (exit code 7; on the page, the message and the page
+;    again), and so is an installed version in such a folder (1.0.0 allowed
+;    one): its files may have been changed by any user, so it is not
+;    upgraded in place but uninstalled first.
+;  - Kestrune running (the named mutex the program holds in this session,
+;    or any of the installed files in use): interactive, "Kestrune is
+;    running. Close it, then press Retry." (a file in use is named);
+;    silent, exit code 3 and nothing changed. The program is never closed
+;    for the user: it holds text the user typed. The Global\ mutex is not
+;    asked: any user may hold that name.
 ;  - An installed version is upgraded (or, the same version, repaired) in its
 ;    own folder: the new files are unpacked beside the old ones first, then
 ;    the old files are moved aside and the new ones moved in. Should a move
 ;    fail, everything is moved back. Only then is the old version removed
 ;    (files it had that this one does not have included).
 ;  - A newer installed version is never replaced (exit code 4).
-;  - One installer or uninstaller at a time (exit code 5).
+;  - One installer or uninstaller at a time (exit code 5), told by a lock
+;    file in Program Files that only administrators can make.
+;  - Nothing is deleted through a link: the working folders (.kestrune-new,
+;    .kestrune-old) are emptied by the list of what the installer puts
+;    there, never recursively, and one that is a link (a reparse point) is
+;    never entered: it is removed as a link, and a run that cannot remove
+;    it stops with exit code 2, nothing changed.
 ;  - Only where Kestrune runs: Windows 10 from version 1809 (build 17763)
 ;    and Windows 11. An older Windows is refused before any page, with
 ;    nothing written (exit code 6). The uninstaller runs anywhere.
@@ -35,9 +50,12 @@
 !define EXIT_NEWER     4 ; a newer version is installed; nothing changed
 !define EXIT_BUSY      5 ; another Kestrune installer or uninstaller is at work
 !define EXIT_WINDOWS   6 ; this Windows is older than Kestrune needs; nothing changed
+!define EXIT_FOLDER    7 ; the folder is not under Program Files; nothing changed
 
 Unicode true
 Target amd64-unicode
+; After Target, whose default plug-ins these take the place of.
+!addplugindir /amd64-unicode "${KESTRUNE_PLUGINS}"
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ; Every Windows named, so that GetWinVer reports the true version (an
@@ -97,6 +115,7 @@ VIAddVersionKey /LANG=1033 "OriginalFilename" "kestrune-${KESTRUNE_VERSION}-wind
 Var Installed       ; the version installed now, or empty
 Var InstalledFolder ; its folder
 Var WelcomeText
+Var Holder          ; the installed file in use that tells Kestrune runs, or empty
 
 ; --- pages -------------------------------------------------------------------
 !define MUI_ICON "${KESTRUNE_ICO}"
@@ -114,6 +133,7 @@ Var WelcomeText
 !insertmacro MUI_PAGE_LICENSE "${KESTRUNE_SOURCE}\LICENSE"
 ; An installed version is upgraded where it is: no folder to choose.
 !define MUI_PAGE_CUSTOMFUNCTION_PRE SkipWhenInstalled
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE RefuseChosenFolder
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN
@@ -181,10 +201,107 @@ Var WelcomeText
     FileOpen $R1 "$INSTDIR\${FILE}" a
     ${If} ${Errors}
       StrCpy $R0 1
+      ${If} $Holder == ""
+        StrCpy $Holder "$INSTDIR\${FILE}"
+      ${EndIf}
     ${Else}
       FileClose $R1
     ${EndIf}
   ${EndIf}
+!macroend
+
+; --- nothing deleted through a link --------------------------------------------
+; A folder that is a link (a reparse point: a junction, a symbolic link) may
+; point anywhere; one in place of a working folder is never entered.
+!define FILE_ATTRIBUTE_REPARSE_POINT 0x400
+; Sets R7 to 1 when PATH is a link, else 0 (also when there is nothing).
+!macro IS_LINK PATH
+  System::Call 'kernel32::GetFileAttributesW(w "${PATH}") i .R7'
+  ${If} $R7 = -1
+    StrCpy $R7 0
+  ${Else}
+    IntOp $R7 $R7 & ${FILE_ATTRIBUTE_REPARSE_POINT}
+    ${If} $R7 <> 0
+      StrCpy $R7 1
+    ${EndIf}
+  ${EndIf}
+!macroend
+; A link at PATH goes as a link: RemoveDirectory takes a junction or a
+; folder's symbolic link away, never what it points to, and DeleteFile a
+; file's. Sets R6 to 1 when a link is still there.
+!macro UNLINK PATH
+  !insertmacro IS_LINK "${PATH}"
+  ${If} $R7 = 1
+    System::Call 'kernel32::RemoveDirectoryW(w "${PATH}")'
+    System::Call 'kernel32::DeleteFileW(w "${PATH}")'
+    !insertmacro IS_LINK "${PATH}"
+    ${If} $R7 = 1
+      StrCpy $R6 1
+    ${EndIf}
+  ${EndIf}
+!macroend
+!macro UNLINK_IN BASE DIR
+  !insertmacro UNLINK "${BASE}\${DIR}"
+!macroend
+; In RemoveWorkFolder: a file of the list in the working folder R8.
+!macro DELETE_IN FILE
+  Delete "$R8\${FILE}"
+!macroend
+
+!macro WORK_FOLDERS UN
+; Removes the working folder on the stack by the list of what the installer
+; puts there (its files, the uninstaller, its folders children first), never
+; recursively: anything else stays, and so does the folder then. A link in
+; its place, or in place of one of its folders, is removed as a link and
+; never entered. Leaves 0 on the stack, or 1 when a link could not be
+; removed (and nothing in the folder was touched).
+Function ${UN}RemoveWorkFolder
+  Exch $R8
+  Push $R7
+  Push $R6
+  StrCpy $R6 0
+  !insertmacro UNLINK "$R8"
+  ${If} $R6 = 0
+  ${AndIf} ${FileExists} "$R8\*.*"
+    !insertmacro KESTRUNE_EACH_FOLDER UNLINK_IN "$R8"
+    ${If} $R6 = 0
+      !insertmacro KESTRUNE_EACH_FILE DELETE_IN
+      !insertmacro KESTRUNE_EACH_FORMER_FILE DELETE_IN
+      !insertmacro DELETE_IN "Uninstall.exe"
+      !insertmacro KESTRUNE_EACH_FOLDER_UP FOLDER_OUT "$R8"
+      RMDir "$R8"
+    ${EndIf}
+  ${EndIf}
+  StrCpy $R8 $R6
+  Pop $R6
+  Pop $R7
+  Exch $R8
+FunctionEnd
+
+; Before anything is moved into or out of a working folder: one that is a
+; link goes. Should one stay (it could not be removed), the run stops with
+; nothing changed.
+Function ${UN}ClearLinks
+  Push $R7
+  Push $R6
+  StrCpy $R6 0
+  !insertmacro UNLINK "$INSTDIR\${NEW}"
+  !insertmacro UNLINK "$INSTDIR\${OLD}"
+  ${If} $R6 <> 0
+    MessageBox MB_OK|MB_ICONSTOP "$INSTDIR\${NEW} or $INSTDIR\${OLD} is a link that Setup could not remove. Nothing was changed." /SD IDOK
+    SetErrorLevel ${EXIT_FAILED}
+    Quit
+  ${EndIf}
+  Pop $R6
+  Pop $R7
+FunctionEnd
+!macroend
+!insertmacro WORK_FOLDERS ""
+!insertmacro WORK_FOLDERS "un."
+!macro REMOVE_WORK_FOLDER UN DIR
+  Push "${DIR}"
+  Call ${UN}RemoveWorkFolder
+  Pop $R8
 !macroend
 
 ; --- Kestrune running --------------------------------------------------------
@@ -202,18 +319,28 @@ Var WelcomeText
 !macroend
 
 ; Leaves 1 on the stack when a Kestrune is running: one that holds its named
-; mutex (wherever it was started from, in this session or another), or any
-; program that holds one of the installed files.
+; mutex in this session (wherever it was started from), or any program that
+; holds one of the installed files (named in Holder). Only this session's
+; mutex counts: another user's programs cannot make objects in this
+; session's namespace, but any user may hold the Global\ name. In session 0
+; (an installer run as SYSTEM by a deployment tool) Local\ is the global
+; namespace, so there the installed files alone tell.
 !macro RUNNING_TEST UN
 Function ${UN}KestruneRunning
   Push $R0
   Push $R1
   Push $R2
   StrCpy $R0 0
-  !insertmacro MUTEX_HELD "Local\${KESTRUNE_APP_ID}"
-  !insertmacro MUTEX_HELD "Global\${KESTRUNE_APP_ID}"
-  !insertmacro KESTRUNE_EACH_FILE IN_USE
-  !insertmacro KESTRUNE_EACH_FORMER_FILE IN_USE
+  StrCpy $Holder ""
+  System::Call 'kernel32::GetCurrentProcessId() i .R1'
+  System::Call 'kernel32::ProcessIdToSessionId(i R1, *i .R2)'
+  ${If} $R2 <> 0
+    !insertmacro MUTEX_HELD "Local\${KESTRUNE_APP_ID}"
+  ${EndIf}
+  ${If} $R0 = 0
+    !insertmacro KESTRUNE_EACH_FILE IN_USE
+    !insertmacro KESTRUNE_EACH_FORMER_FILE IN_USE
+  ${EndIf}
   Pop $R2
   Pop $R1
   Exch $R0
@@ -231,14 +358,20 @@ Function ${UN}WaitUntilClosed
       Return
     ${EndIf}
     ${If} ${Silent}
-      RMDir /r "$INSTDIR\${NEW}"
+      !insertmacro REMOVE_WORK_FOLDER "${UN}" "$INSTDIR\${NEW}"
       SetErrorLevel ${EXIT_RUNNING}
       Quit
     ${EndIf}
-    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${KESTRUNE_TITLE} is running. Close it, then press Retry." IDRETRY +4
-      RMDir /r "$INSTDIR\${NEW}"
+    ${If} $Holder == ""
+      StrCpy $1 "${KESTRUNE_TITLE} is running. Close it, then press Retry."
+    ${Else}
+      StrCpy $1 "${KESTRUNE_TITLE} is running: $Holder is in use. Close ${KESTRUNE_TITLE}, or the program that holds that file, then press Retry."
+    ${EndIf}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$1" IDRETRY retry
+      !insertmacro REMOVE_WORK_FOLDER "${UN}" "$INSTDIR\${NEW}"
       SetErrorLevel ${EXIT_CANCELLED}
       Quit
+    retry:
   ${Loop}
 FunctionEnd
 !macroend
@@ -246,15 +379,70 @@ FunctionEnd
 !insertmacro RUNNING_TEST "un."
 
 ; Two runs at once would move each other's files: the second one stops. The
-; mutex is held until this run ends.
+; lock is a file in Program Files, where only administrators can make one
+; (a named mutex, even in Global\, any user could hold), opened shared with
+; nobody and deleted when this run ends, however it ends: while one run
+; holds it no other can open it. (A private namespace whose boundary only
+; administrators can make would do as well; Wine lacks them, and the lock
+; would go untested.)
+!define SETUP_LOCK "$PROGRAMFILES64\${KESTRUNE_TITLE} Setup.lock"
 !macro ONE_AT_A_TIME
-  System::Call 'kernel32::CreateMutexW(p 0, i 0, w "Global\${KESTRUNE_APP_ID}.setup") p .r0 ?e'
-  Pop $0
-  ${If} $0 = 183 ; ERROR_ALREADY_EXISTS
-    MessageBox MB_OK|MB_ICONSTOP "Another ${KESTRUNE_TITLE} Setup is at work. Let it finish, then try again." /SD IDOK
-    SetErrorLevel ${EXIT_BUSY}
+  ; GENERIC_READ | GENERIC_WRITE | DELETE, no sharing, OPEN_ALWAYS,
+  ; FILE_FLAG_DELETE_ON_CLOSE | FILE_ATTRIBUTE_HIDDEN
+  System::Call 'kernel32::CreateFileW(w "${SETUP_LOCK}", i 0xC0010000, i 0, p 0, i 4, i 0x04000002, p 0) p .r0 ?e'
+  Pop $1
+  ${If} $0 P= -1
+    ${If} $1 = 32 ; ERROR_SHARING_VIOLATION
+      MessageBox MB_OK|MB_ICONSTOP "Another ${KESTRUNE_TITLE} Setup is at work. Let it finish, then try again." /SD IDOK
+      SetErrorLevel ${EXIT_BUSY}
+    ${Else}
+      MessageBox MB_OK|MB_ICONSTOP "Setup could not make its lock, ${SETUP_LOCK} (error $1). Nothing was changed." /SD IDOK
+      SetErrorLevel ${EXIT_FAILED}
+    ${EndIf}
     Quit
   ${EndIf}
+!macroend
+
+; --- only under Program Files ----------------------------------------------
+; Only administrators can change anything under Program Files; a folder made
+; anywhere else (C:\Tools) lets every user change the program, its
+; uninstaller and the recovery that Windows runs elevated, or add a plug-in
+; that Qt loads. Leaves 1 on the stack when the folder on the stack lies
+; under Program Files, as a full path (. and .. resolved), else 0; INSTDIR
+; becomes that full path.
+Function SafeFolder
+  Exch $0
+  Push $1
+  Push $2
+  Push $3
+  System::Call 'kernel32::GetFullPathNameW(w r0, i ${NSIS_MAX_STRLEN}, w .r1, p 0) i .r2'
+  StrCpy $0 0
+  ${If} $2 > 0
+  ${AndIf} $2 < ${NSIS_MAX_STRLEN}
+    StrCpy $3 $1 "" -1
+    ${If} $3 == "\"
+      StrCpy $1 $1 -1
+    ${EndIf}
+    StrLen $2 "$PROGRAMFILES64\"
+    StrCpy $3 $1 $2
+    ${If} $3 == "$PROGRAMFILES64\"
+      StrLen $3 $1
+      ${If} $3 > $2
+        StrCpy $INSTDIR $1
+        StrCpy $0 1
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+!macro REFUSE_FOLDER TEXT
+  MessageBox MB_OK|MB_ICONSTOP "${TEXT}" /SD IDOK
+  SetErrorLevel ${EXIT_FOLDER}
+  Quit
 !macroend
 
 ; --- the Windows it runs on --------------------------------------------------
@@ -322,11 +510,26 @@ Function .onInit
       SetErrorLevel ${EXIT_NEWER}
       Quit
     ${EndIf}
-    StrCpy $INSTDIR $InstalledFolder
+    ; 1.0.0 could install anywhere: a folder outside Program Files may hold
+    ; files any user put there, which are not upgraded in place.
+    Push $InstalledFolder
+    Call SafeFolder
+    Pop $1
+    ${If} $1 <> 1
+      !insertmacro REFUSE_FOLDER "${KESTRUNE_TITLE} $Installed is installed in $InstalledFolder, outside $PROGRAMFILES64, where other users may have changed its files. Setup installs and upgrades ${KESTRUNE_TITLE} only under $PROGRAMFILES64.$\r$\n$\r$\nUninstall $Installed (Settings, Apps), then run Setup again. Nothing was changed."
+    ${EndIf}
     ${If} $0 == 0
       StrCpy $WelcomeText "${KESTRUNE_TITLE} ${KESTRUNE_VERSION} is installed in $INSTDIR.$\r$\n$\r$\nSetup will repair it: every file is put back as this version installs it.$\r$\n$\r$\nClick Next to continue."
     ${Else}
       StrCpy $WelcomeText "${KESTRUNE_TITLE} $Installed is installed in $INSTDIR.$\r$\n$\r$\nSetup will upgrade it to ${KESTRUNE_VERSION} in the same folder. Until the new version is in place, $Installed stays installed as it is.$\r$\n$\r$\nClick Next to continue."
+    ${EndIf}
+  ${Else}
+    ; A folder given with /D=.
+    Push $INSTDIR
+    Call SafeFolder
+    Pop $1
+    ${If} $1 <> 1
+      !insertmacro REFUSE_FOLDER "$(^Name) installs only into a folder under $PROGRAMFILES64, where only administrators can change its files, not into $INSTDIR. Nothing was installed."
     ${EndIf}
   ${EndIf}
   Call WaitUntilClosed
@@ -334,6 +537,18 @@ FunctionEnd
 
 Function SkipWhenInstalled
   ${If} $Installed != ""
+    Abort
+  ${EndIf}
+FunctionEnd
+
+; The folder chosen on the folder page: one outside Program Files is
+; refused, and the page stays.
+Function RefuseChosenFolder
+  Push $INSTDIR
+  Call SafeFolder
+  Pop $0
+  ${If} $0 <> 1
+    MessageBox MB_OK|MB_ICONSTOP "$(^Name) installs only into a folder under $PROGRAMFILES64, where only administrators can change its files, not into $INSTDIR. Choose a folder there."
     Abort
   ${EndIf}
 FunctionEnd
@@ -350,6 +565,7 @@ FunctionEnd
 ; next sign-in is the uninstaller calling it.
 !macro ROLL_BACK UN
 Function ${UN}RollBack
+  Call ${UN}ClearLinks
   ; Only once the move has begun (the old files' folder is there) is a file
   ; missing from the new ones one that was moved in: before, it was never
   ; unpacked, and the file in its place is the installed version's.
@@ -360,7 +576,7 @@ Function ${UN}RollBack
   !insertmacro KESTRUNE_EACH_FILE PUT_BACK
   !insertmacro KESTRUNE_EACH_FORMER_FILE PUT_BACK
   !insertmacro PUT_BACK "Uninstall.exe"
-  RMDir /r "$INSTDIR\${NEW}"
+  !insertmacro REMOVE_WORK_FOLDER "${UN}" "$INSTDIR\${NEW}"
   ; Only folders that are empty now: nothing old is lost if a file could
   ; not be put back. (Those of a fresh install go, and so does its folder.)
   !insertmacro KESTRUNE_EACH_FOLDER_UP FOLDER_OUT "$INSTDIR\${OLD}"
@@ -392,6 +608,8 @@ Section "${KESTRUNE_TITLE}" SectionProgram
   SectionIn RO
   SetShellVarContext all
   SetRegView 64
+  ; A working folder that is a link goes first: nothing is moved through it.
+  Call ClearLinks
   ; A run that was cut off (power, a killed process) and not yet put right
   ; at a sign-in may have left its new files, and old files it had moved
   ; aside: those go back first.
@@ -399,8 +617,8 @@ Section "${KESTRUNE_TITLE}" SectionProgram
   ${OrIf} ${FileExists} "$INSTDIR\${RECOVER}"
     Call RollBack
   ${EndIf}
-  RMDir /r "$INSTDIR\${NEW}"
-  RMDir /r "$INSTDIR\${OLD}"
+  !insertmacro REMOVE_WORK_FOLDER "" "$INSTDIR\${NEW}"
+  !insertmacro REMOVE_WORK_FOLDER "" "$INSTDIR\${OLD}"
 
   ; 1. The new files, unpacked beside the installed ones.
   ClearErrors
@@ -442,8 +660,8 @@ Section "${KESTRUNE_TITLE}" SectionProgram
   Call EndRecovery
 
   ; 4. The new version is in: the old one goes.
-  RMDir /r "$INSTDIR\${OLD}"
-  RMDir /r "$INSTDIR\${NEW}"
+  !insertmacro REMOVE_WORK_FOLDER "" "$INSTDIR\${OLD}"
+  !insertmacro REMOVE_WORK_FOLDER "" "$INSTDIR\${NEW}"
   ; 1.0.0's Start-menu folder (the program and an uninstaller) and its key.
   Delete "$SMPROGRAMS\${KESTRUNE_TITLE}\${KESTRUNE_TITLE}.lnk"
   Delete "$SMPROGRAMS\${KESTRUNE_TITLE}\Uninstall.lnk"
@@ -472,9 +690,12 @@ SectionEnd
 
 ; --- uninstalling ----------------------------------------------------------------
 ; Run in place (_?=), the uninstaller cannot remove its own file; a copy of it
-; in Temp, started with this option, waits until it can and removes it and
-; the empty folder.
+; in the plug-ins folder (in Temp, made for this run alone and, run
+; elevated, for administrators only), started with this option, waits until
+; it can and removes it and the empty folder. Never a copy in Temp itself:
+; run as SYSTEM that is C:\Windows\Temp, where any user may put files.
 !define CLEAN_UP "/KESTRUNE-REMOVE-UNINSTALLER"
+!define CLEAN_UP_COPY "${KESTRUNE_TITLE}-cleanup.exe"
 
 Function un.onInit
   SetShellVarContext all
@@ -486,6 +707,7 @@ Function un.onInit
     !insertmacro DELETE_WHEN_FREE "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
     Delete /REBOOTOK "$EXEPATH"
+    RMDir /REBOOTOK "$EXEDIR"
     SetErrorLevel ${EXIT_DONE}
     Quit
   ${EndIf}
@@ -515,6 +737,7 @@ FunctionEnd
 
 Section "Uninstall"
   Call un.WaitUntilClosed
+  Call un.ClearLinks
   ; Every file aside first, so that a file in use leaves the installation
   ; whole; then they go.
   ClearErrors
@@ -525,8 +748,8 @@ Section "Uninstall"
   ${If} ${Errors}
     Call un.Failed
   ${EndIf}
-  RMDir /r "$INSTDIR\${OLD}"
-  RMDir /r "$INSTDIR\${NEW}"
+  !insertmacro REMOVE_WORK_FOLDER "un." "$INSTDIR\${OLD}"
+  !insertmacro REMOVE_WORK_FOLDER "un." "$INSTDIR\${NEW}"
   Call un.EndRecovery
   !insertmacro KESTRUNE_EACH_FOLDER_UP FOLDER_OUT "$INSTDIR"
 
@@ -536,9 +759,9 @@ Section "Uninstall"
   DeleteRegKey /ifempty HKLM "Software\${KESTRUNE_VENDOR}"
 
   ${If} $EXEDIR == $INSTDIR
-    GetTempFileName $0
-    CopyFiles /SILENT "$EXEPATH" "$0"
-    Exec '"$0" /S ${CLEAN_UP} _?=$INSTDIR'
+    InitPluginsDir
+    CopyFiles /SILENT "$EXEPATH" "$PLUGINSDIR\${CLEAN_UP_COPY}"
+    Exec '"$PLUGINSDIR\${CLEAN_UP_COPY}" /S ${CLEAN_UP} _?=$INSTDIR'
   ${Else}
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"

@@ -1,4 +1,4 @@
-// Install step: lays a stripped Windows program out as an Authenticode
+// Install step: lays a stripped Windows program or DLL out as an Authenticode
 // signature expects it, so that signing only appends the signature and
 // removing it gives these bytes back:
 //  - the file's length a multiple of 8 (signing pads with zeros to there
@@ -6,7 +6,7 @@
 //  - the header's CheckSum, computed over the padded file as signing tools
 //    compute it (strip's counts an odd last byte that they leave out).
 //
-//   kestrune_pefinish FILE.exe
+//   kestrune_pefinish FILE.exe|FILE.dll
 
 #include <cstdint>
 #include <cstdio>
@@ -43,7 +43,7 @@ std::uint32_t peChecksum(const std::vector<unsigned char> &b, std::size_t checks
 int main(int argc, char **argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: kestrune_pefinish FILE.exe\n");
+        std::fprintf(stderr, "usage: kestrune_pefinish FILE.exe|FILE.dll\n");
         return 2;
     }
     std::vector<unsigned char> b;

@@ -5,11 +5,13 @@
 #   KESTRUNE_VERSION=X.Y.Z  builds that version instead of the project's
 #                           (the installer tests' later version)
 #   BUILD_TESTING=OFF       builds the program only, without the tests
-#   KESTRUNE_SIGN_PKCS12, KESTRUNE_SIGN_PASSWORD_FILE (and optionally
-#   KESTRUNE_SIGN_TIMESTAMP_URL)
-#                           sign kestrune.exe, the uninstaller and the
-#                           installer (tools/windows/sign.sh); unsigned
-#                           without them
+#   KESTRUNE_SIGN_PKCS12, KESTRUNE_SIGN_PASSWORD_FILE and
+#   KESTRUNE_SIGN_TIMESTAMP_URL
+#                           sign every program and DLL of the installed
+#                           tree, NSIS's plug-ins that the installer
+#                           unpacks, the uninstaller and the installer,
+#                           each with an RFC 3161 time stamp
+#                           (tools/windows/sign.sh); unsigned without them
 #   SOURCE_DATE_EPOCH       the time the packages carry (default: the last
 #                           commit's), as signing time too
 set -euo pipefail
@@ -53,12 +55,22 @@ fi
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-0}
 find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 
-# Signed by the publisher's key when one is given: the program before it is
-# packed, then the uninstaller and the installer as makensis writes them.
+# NSIS's plug-ins, which the installer and the uninstaller unpack at run
+# time (System.dll, nsDialogs.dll): makensis takes them from a copy of its
+# own, so that they can be signed with the rest.
+nsis_plugins=$(cd "$(dirname "$makensis")/../share/nsis/Plugins/amd64-unicode" && pwd)
+plugins=$build/nsis-plugins
+rm -rf "$plugins" && mkdir -p "$plugins"
+cp "$nsis_plugins"/*.dll "$plugins/"
+
+# Signed by the publisher's key when one is given: every program and DLL of
+# the tree and the plug-ins before they are packed, then the uninstaller
+# and the installer as makensis writes them.
 sign=()
 if [ -n "${KESTRUNE_SIGN_PKCS12:-}" ]; then
-    "$root/tools/windows/sign.sh" "$stage/kestrune.exe"
-    touch -d "@$SOURCE_DATE_EPOCH" "$stage/kestrune.exe"
+    mapfile -t programs < <(find "$stage" "$plugins" -type f \( -iname '*.exe' -o -iname '*.dll' \) | LC_ALL=C sort)
+    "$root/tools/windows/sign.sh" "${programs[@]}"
+    touch -d "@$SOURCE_DATE_EPOCH" "${programs[@]}"
     sign=(-DKESTRUNE_SIGN=1 -DKESTRUNE_SIGN_TOOL="$root/tools/windows/sign.sh")
 fi
 
@@ -87,7 +99,7 @@ list() { (cd "$stage" && find . -mindepth 1 -type "$1" | sed 's|^\./||' | LC_ALL
     echo '!macroend'
 } >"$build/generated/files.nsh"
 "$makensis" -V2 -INPUTCHARSET UTF8 "${sign[@]}" \
-    -DKESTRUNE_GENERATED="$build/generated" -DKESTRUNE_STAGE="$stage" \
+    -DKESTRUNE_GENERATED="$build/generated" -DKESTRUNE_STAGE="$stage" -DKESTRUNE_PLUGINS="$plugins" \
     "$root/packaging/windows/kestrune.nsi"
 
 echo "Kestrune for Windows built and packed in $(( $(date +%s) - start )) s:"

@@ -2,8 +2,10 @@
 # Installs what the Windows build and its tests need and are missing here:
 # the MinGW-w64 cross compiler (posix threads), the host's own Qt tools,
 # Wine, an X server with a window manager, Python 3 (the licence list,
-# tools/windows/notices.py), and the deb-src entries that `apt-get source`
-# needs for the source packages built here.
+# tools/windows/notices.py), openssl and osslsigncode (the tests sign a
+# build with throwaway keys and a time-stamp authority of their own), and
+# the deb-src entries that `apt-get source` needs for the source packages
+# built here.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../errtrap.sh"
 
@@ -15,7 +17,7 @@ PACKAGES=(cmake make ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
           fonts-liberation2 mingw-w64 g++-mingw-w64-x86-64-posix
           binutils-mingw-w64-x86-64 wine wine64 zip unzip dpkg-dev
           scons zlib1g-dev python3-pefile strace
-          xvfb openbox xdotool imagemagick python3)
+          xvfb openbox xdotool imagemagick python3 openssl osslsigncode)
 
 if [ "${1:-}" = --list ]; then
     printf '%s\n' "${PACKAGES[@]}"

@@ -13,7 +13,11 @@
 #     imports and nothing else; the program is a GUI program carrying its
 #     version resource and icon;
 #  3. the installer and the uninstaller, silently, against the real packages
-#     and a later version built from the same tree: made by NSIS 3.12, both
+#     and a later version built from the same tree, signed with throwaway
+#     keys and time-stamped by an authority on the loopback
+#     (tools/windows/test-signing.sh): every program and DLL of its zip, of
+#     its installed folder and among the plug-ins its installer unpacks
+#     signed and time-stamped; made by NSIS 3.12, both
 #     movable in memory (relocations, ASLR), one moved as ASLR would move it
 #     repairing as the real one does; refused on Windows 7, 8.1 and 10 build
 #     16299 (the prefix set to each) with nothing written; on Windows 10
@@ -26,9 +30,16 @@
 #     copy from the zip runs; with it closed, a repair, an upgrade killed in
 #     the middle of its move and put right by its RunOnce entry at the next
 #     Wine session (the old version whole), the upgrade, the downgrade
-#     refused, the uninstall (nothing left on disk or in the registry); the
-#     same in a folder of the user's own, which an upgrade keeps, removed
-#     with the prefix set to Windows 7;
+#     refused; a link (a reparse point) in place of each working folder
+#     before a repair, an upgrade, a recovery and an uninstall: nothing
+#     outside the installation deleted; mutexes of the names the program
+#     and the installer use held by another program: install and uninstall
+#     go on; an installed file held open: refused (exit code 3), the message
+#     naming the file; the uninstall, with the prefix set to Windows 7 (nothing left on
+#     disk or in the registry, and the uninstaller's clean-up copy never in
+#     a Temp folder itself); a folder outside Program Files, given with /D=,
+#     chosen on the folder page, or holding an installed version: refused
+#     (exit code 7), nothing written;
 #  4. with KESTRUNE_WINDOWS_SHOTS, the installer's pages and its message
 #     while Kestrune runs, photographed.
 #
@@ -183,7 +194,8 @@ echo "zip: $(find "$app" -type f | wc -l) files; GUI program, version $quad, ico
 # run that did the work, the files in the folder and the registry.
 # Exit codes (packaging/windows/kestrune.nsi, the README): 0 done,
 # 1 cancelled, 2 failed, 3 Kestrune running, 4 a newer version installed,
-# 5 another installer at work, 6 a Windows older than Kestrune needs.
+# 5 another installer at work, 6 a Windows older than Kestrune needs,
+# 7 a folder outside Program Files.
 echo "== the installer and the uninstaller, silently"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrune'
 start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
@@ -191,11 +203,13 @@ default_dir='C:\Program Files\Kestrune'
 # unixpath 'C:\A\B': the same folder as this machine sees it.
 unixpath() { local p=${1#?:}; printf '%s/drive_c%s' "$WINEPREFIX" "${p//\\//}"; }
 # snapshot NAME: the whole Wine drive and every registry line naming
-# Kestrune (the programs must have ended: wineserver -w waits for them).
+# Kestrune (the programs must have ended: wineserver -w waits for them),
+# but the files Windows is to delete at the next start (the uninstaller's
+# clean-up copy), which are the Temp files' own business (filter_temp).
 snapshot() {
     "$wineserver" -w
     (cd "$WINEPREFIX/drive_c" && find . -path ./windows -prune -o -print | LC_ALL=C sort) >"$1.files"
-    grep -ai kestrune "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" >"$1.registry" || true
+    grep -ai kestrune "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | grep -v '"PendingFileRenameOperations"=' >"$1.registry" || true
 }
 # The Settings entry as reg prints it, or nothing. (Under Wine a reg query
 # now and then prints nothing while another program starts or ends: it is
@@ -361,12 +375,42 @@ whole() {
 }
 
 # A later version from the same tree, to upgrade to and to refuse the way
-# back: the program only, built beside this one.
+# back: the program only, built beside this one, and signed as a release
+# is, with throwaway keys and a time-stamp authority of its own.
+. "$root/tools/windows/test-signing.sh"
+keys=$out/keys
+make_signing_keys "$keys" || fail "openssl could not make the throwaway keys"
+start_timestamp_authority "$keys" || fail "the time-stamp authority did not start"
 next_version=${version%.*}.$(( ${version##*.} + 1 ))
-echo "== Kestrune $next_version for the upgrade cases"
-KESTRUNE_VERSION=$next_version BUILD_TESTING=OFF JOBS=${JOBS:-6} "$root/tools/windows/build.sh" "$build/next" >"$out/next-build.log" 2>&1 ||
+echo "== Kestrune $next_version for the upgrade cases, signed, time-stamped by $tsa_url"
+mapfile -t signing < <(signing_env "$keys")
+env "${signing[@]}" KESTRUNE_VERSION=$next_version BUILD_TESTING=OFF JOBS=${JOBS:-6} \
+    "$root/tools/windows/build.sh" "$build/next" >"$out/next-build.log" 2>&1 ||
     { tail -20 "$out/next-build.log"; fail "could not build $next_version"; }
 next=$(ls "$build/next"/kestrune-"$next_version"-windows-x64-setup.exe)
+# all_signed WHAT FILE...: every one of them a Windows program or DLL (MZ),
+# signed and time-stamped by the authority above; at least one.
+all_signed() {
+    local what=$1
+    shift
+    verify_all_signed "$keys" "$out/verify.log" "$@" || {
+        [ -n "$unverified" ] || fail "$what: no Windows program or DLL"
+        cat "$out/verify.log"
+        fail "$what: $(basename "$unverified") is not signed and time-stamped"
+    }
+    echo "$what: every program and DLL signed ($verified), each time-stamped by the test authority"
+}
+rm -rf "$out/next-zip" && mkdir -p "$out/next-zip"
+unzip -q "$build/next/kestrune-$next_version-windows-x64.zip" -d "$out/next-zip"
+mapfile -t files < <(find "$out/next-zip" -type f)
+all_signed "the signed zip" "${files[@]}"
+all_signed "the signed installer" "$next"
+# A key without an authority signs nothing.
+cp "$build/kestrune_holder.exe" "$out/unsigned.exe"
+! env "${signing[@]}" KESTRUNE_SIGN_TIMESTAMP_URL= "$root/tools/windows/sign.sh" "$out/unsigned.exe" >"$out/no-authority.log" 2>&1 ||
+    fail "sign.sh signed without a time-stamp authority"
+cmp -s "$build/kestrune_holder.exe" "$out/unsigned.exe" || fail "sign.sh without an authority changed the file"
+echo "sign.sh without a time-stamp authority: refused, the file unchanged"
 stage=$build/stage
 next_stage=$build/next/stage
 dir=$(unixpath "$default_dir")
@@ -500,6 +544,9 @@ pe move "$installer" "$out/setup-moved.exe" $moved_base
 rm "$dir/Qt6Core.dll"
 expect 0 "repair by the installer moved to $moved_base" "$wine" "$(winpath "$out/setup-moved.exe")" /S /NCRC
 installed_as "$default_dir" "$stage" "$version"
+# The uninstaller it wrote holds its moved bytes, which that uninstaller's
+# own checksum refuses: the real installer writes a sound one again.
+expect 0 "repair of $version" setup "$installer"
 
 # An upgrade cut off in the middle of its move (End task, a power cut): the
 # folder holds neither version whole. Under Wine the wineserver makes each
@@ -550,18 +597,71 @@ installed_as "$default_dir" "$stage" "$version"
 ! grep -aqi 'kestrune' <(sed -n '/^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\RunOnce\]/,/^$/p' "$WINEPREFIX/system.reg") ||
     fail "the recovery left its RunOnce entry"
 echo "put right at the next session: $version whole"
+
+# A link (a reparse point) in place of a working folder, as any user could
+# make one where the folder is theirs: a repair, an upgrade, the recovery
+# and the uninstall never enter it, so nothing it points to is deleted, and
+# nothing of the installation changes. (Wine makes no junctions; a folder's
+# symbolic link made here is one Wine reports as a reparse point. Wine
+# cannot remove such a link through Windows' calls either, RemoveDirectory
+# reaching what it points to, so each run stops with exit code 2 where
+# Windows removes the link and goes on; the link goes here.)
+echo "== a link in place of a working folder"
+state "$dir" "$out/linked"
+recover_copy() {
+    cp "$dir/Uninstall.exe" "$dir/.kestrune-recover.exe"
+    state "$dir" "$out/linked"
+}
+recover() {
+    "$wine" "$default_dir\\.kestrune-recover.exe" /S /KESTRUNE-RECOVER
+    "$wineserver" -w
+}
+for folder in .kestrune-new .kestrune-old; do
+    for run in repair upgrade recovery uninstall; do
+        victim=$WINEPREFIX/drive_c/victim-$run$folder
+        mkdir -p "$victim/platforms"
+        for f in keep.txt kestrune.exe Uninstall.exe platforms/qwindows.dll; do
+            printf '%s of the victim\n' "$f" >"$victim/$f"
+        done
+        (cd "$victim" && find . -type f -exec md5sum {} + | LC_ALL=C sort -k2) >"$out/victim.md5"
+        [ "$run" != recovery ] || recover_copy
+        ln -s "$victim" "$dir/$folder"
+        case $run in
+            repair) expect 2 "repair with $folder a link" setup "$installer" ;;
+            upgrade) expect 2 "upgrade with $folder a link" setup "$next" ;;
+            recovery) recover ;;
+            uninstall) expect 2 "uninstall with $folder a link" quiet_uninstall ;;
+        esac
+        "$wineserver" -w
+        diff "$out/victim.md5" <(cd "$victim" && find . -type f -exec md5sum {} + | LC_ALL=C sort -k2) ||
+            fail "the $run with $folder a link changed what the link points to"
+        unchanged "$out/linked" "the $run with $folder a link"
+        rm "$dir/$folder"
+        rm -r "$victim"
+        echo "the $run with $folder a link: nothing it points to deleted, the installation unchanged"
+    done
+done
+# The recovery, the link gone, puts right what there is and removes itself.
+recover
+installed_as "$default_dir" "$stage" "$version"
+
 expect 0 "upgrade to $next_version" setup "$next"
 installed_as "$default_dir" "$next_stage" "$next_version"
+mapfile -t files < <(find "$dir" -type f)
+all_signed "the installed $next_version" "${files[@]}"
 state "$dir" "$out/upgraded"
 expect 4 "downgrade to $version" setup "$installer"
 unchanged "$out/upgraded" "the refused downgrade"
 # One run at a time: while an installer waits on its first page, another
-# stops at once.
+# stops at once. The plug-ins it unpacked are signed.
+plugin_dirs >"$out/plugin-dirs"
 "$wine" "$(winpath "$next")" >>"$out/installer.log" 2>&1 &
 setup_pid=$!
 setup_window
 expect 5 "a second installer while one is open" setup "$next"
 unchanged "$out/upgraded" "the second installer"
+mapfile -t files < <(comm -13 "$out/plugin-dirs" <(plugin_dirs) | xargs -r -d '\n' -I{} find {} -type f)
+all_signed "the plug-ins the installer unpacked" "${files[@]}"
 # Cancel, and yes, quit: nothing changed, exit code 1.
 xdotool key Escape
 sleep 0.5
@@ -571,14 +671,74 @@ wait "$setup_pid" || rc=$?
 [ $rc = 1 ] || fail "a cancelled installer ended with code $rc, not 1"
 unchanged "$out/upgraded" "the cancelled installer"
 echo "cancelled installer: exit code 1"
-expect 0 "uninstall" quiet_uninstall
-snapshot "$out/after"
 
-# The uninstaller, run in place, leaves a copy of itself in Temp to remove
-# its own file once it has ended; Windows removes that copy on the next
-# start. Nothing else may stay.
+# Any program may hold mutexes of the names the program and the installer
+# use (Global\ is every user's): neither holds up an install or an
+# uninstall.
+echo "== mutexes held by another program"
+holder() {
+    rm -f "$out/holder.stop" "$out/holder.out"
+    "$wine" "$(winpath "$build/kestrune_holder.exe")" "$(winpath "$out/holder.stop")" "$@" >"$out/holder.out" 2>&1 &
+    holder_pid=$!
+    for _ in $(seq 100); do grep -q holding "$out/holder.out" 2>/dev/null && return 0; sleep 0.1; done
+    cat "$out/holder.out"
+    fail "the holder of $* did not start"
+}
+unhold() { touch "$out/holder.stop"; wait "$holder_pid" || fail "the holder ended with an error"; }
+holder 'Global\example.kestrune.Kestrune'
+expect 0 "uninstall while another program holds Global\\example.kestrune.Kestrune" quiet_uninstall
+unhold
+holder 'Global\example.kestrune.Kestrune.setup'
+expect 0 "install of $next_version while another program holds Global\\example.kestrune.Kestrune.setup" setup "$next"
+unhold
+installed_as "$default_dir" "$next_stage" "$next_version"
+# A program that holds an installed file open, so that none may write it,
+# holds up any installer, as Windows lets no one replace the file: the
+# message names the file, so that an administrator can end that program.
+state "$dir" "$out/held"
+holder "file:$default_dir\\LICENSE.txt"
+expect 3 "repair while another program holds LICENSE.txt" setup "$next"
+unchanged "$out/held" "the repair refused while LICENSE.txt is held"
+"$wine" "$(winpath "$next")" >>"$out/installer.log" 2>&1 &
+setup_pid=$!
+setup_window "file in use"
+sleep 0.5
+"$wine" "$(winpath "$build/kestrune_windowtext.exe")" "Kestrune Setup" "$(winpath "$out/held.txt")" ||
+    fail "could not read the installer's message while LICENSE.txt is held"
+want="Kestrune is running: $default_dir\\LICENSE.txt is in use. Close Kestrune, or the program that holds that file, then press Retry."
+grep -qF "$want" <(tr -d '\r' <"$out/held.txt") || { cat "$out/held.txt"; fail "the message while LICENSE.txt is held does not say: $want"; }
+xdotool key Escape
+rc=0
+wait "$setup_pid" || rc=$?
+[ $rc = 1 ] || fail "Cancel on the file-in-use message ended the installer with code $rc, not 1"
+unhold
+unchanged "$out/held" "the repair cancelled while LICENSE.txt is held"
+echo "a file held open: exit code 3 silently; the message names it (\"$want\"), Cancel ends with code 1"
+
+# The uninstaller runs on any Windows, even one the installer refuses.
+windows "Windows 7" 6.1 7601 "Service Pack 1"
+temp_files=$out/temp-files
+find "$WINEPREFIX"/drive_c/users/*/Temp "$WINEPREFIX"/drive_c/windows/temp -maxdepth 1 -type f 2>/dev/null | LC_ALL=C sort >"$temp_files"
+expect 0 "uninstall on Windows 7" quiet_uninstall
+snapshot "$out/after"
+windows "Windows 10" 10.0 17763
+# The uninstaller, run in place, leaves a copy of itself to remove its own
+# file once it has ended; Windows removes that copy on the next start. The
+# copy runs elevated: never from a Temp folder itself (run as SYSTEM, that is
+# C:\Windows\Temp, where any user may put files), but from the uninstaller's
+# plug-ins folder, made for the run alone and, elevated, for administrators
+# only.
+left=$(comm -13 "$temp_files" <(find "$WINEPREFIX"/drive_c/users/*/Temp "$WINEPREFIX"/drive_c/windows/temp \
+        -maxdepth 1 -type f 2>/dev/null | LC_ALL=C sort))
+[ -z "$left" ] || fail "the uninstall left a file in a Temp folder itself, where any user may put files: $left"
+# The copy is in that folder until the next start (a running program's file
+# cannot be deleted), or at least named there among the files Windows is to
+# delete then.
+grep -q '^\./users/[^/]*/Temp/ns[^/]*\.tmp/Kestrune-cleanup\.exe$' "$out/after.files" ||
+    grep -aq '"PendingFileRenameOperations"=.*\\\\Temp\\\\ns[^\\]*\.tmp\\\\Kestrune-cleanup\.exe' "$WINEPREFIX/system.reg" ||
+    fail "the uninstaller's clean-up copy is not in its plug-ins folder"
 filter_temp() {
-    grep -v '^\./users/[^/]*/Temp/\(~nsu[^/]*\.tmp\(/Un\.exe\)\?\|ns[^/]*\.tmp\)$' "$1.files" >"$1.kept" || true
+    grep -v '^\./users/[^/]*/Temp/\(~nsu[^/]*\.tmp\(/Un\.exe\)\?\|ns[^/]*\.tmp\(/Kestrune-cleanup\.exe\)\?\)$' "$1.files" >"$1.kept" || true
     mv "$1.kept" "$1.files"
 }
 filter_temp "$out/after"
@@ -586,34 +746,70 @@ diff "$out/before.files" "$out/after.files" >"$out/left.files" ||
     { cat "$out/left.files"; fail "the uninstall left files behind, or took some away"; }
 diff "$out/before.registry" "$out/after.registry" >"$out/left.registry" ||
     { cat "$out/left.registry"; fail "the uninstall left registry keys behind"; }
-echo "uninstalled: no file and no registry key of Kestrune left"
-
-# A folder of the user's own is kept through an upgrade, and emptied by the
-# uninstaller.
-echo "== in a folder of the user's own"
-custom='C:\Tools\Kestrune'
-expect 0 "install of $version into $custom" setup "$installer" "$custom"
-installed_as "$custom" "$stage" "$version"
-expect 0 "upgrade to $next_version" setup "$next"
-installed_as "$custom" "$next_stage" "$next_version"
-[ ! -e "$dir" ] || fail "the upgrade put files into $default_dir"
-dir=$(unixpath "$custom")
-# The uninstaller runs on any Windows, even one the installer refuses.
-windows "Windows 7" 6.1 7601 "Service Pack 1"
-expect 0 "uninstall on Windows 7" quiet_uninstall
-snapshot "$out/after-custom"
-filter_temp "$out/after-custom"
-# The user's own folder above it stays.
-grep -v '^\./Tools$' "$out/after-custom.files" >"$out/after-custom.kept" && mv "$out/after-custom.kept" "$out/after-custom.files"
-diff "$out/before.files" "$out/after-custom.files" >"$out/left.files" ||
-    { cat "$out/left.files"; fail "the uninstall from $custom left files behind"; }
-diff "$out/before.registry" "$out/after-custom.registry" ||
-    fail "the uninstall from $custom left registry keys behind"
 left=$(find "${XDG_DATA_HOME:-$HOME/.local/share}" "${XDG_CONFIG_HOME:-$HOME/.config}" -ipath '*kestrune*' \
         -newer "$out/before.files" 2>/dev/null | grep -i wine || true)
 [ -z "$left" ] || fail "Wine put Kestrune's menu entries into this machine's desktop: $left"
-echo "uninstalled from $custom on Windows 7: nothing of Kestrune left"
-windows "Windows 10" 10.0 17763
+echo "uninstalled on Windows 7: no file and no registry key of Kestrune left; the clean-up copy in the plug-ins folder"
+
+# Only under Program Files, where only administrators can change anything:
+# a folder elsewhere, given with /D= or chosen on the folder page, is
+# refused with nothing written, and so is an installed version in such a
+# folder (1.0.0 allowed one), which is not upgraded in place.
+echo "== a folder outside Program Files"
+custom='C:\Tools\Kestrune'
+refused_folder() { # WHAT
+    snapshot "$out/after-refused"
+    filter_temp "$out/after-refused"
+    diff "$out/before.files" "$out/after-refused.files" || fail "$1 wrote files"
+    diff "$out/before.registry" "$out/after-refused.registry" || fail "$1 wrote to the registry"
+}
+expect 7 "install into $custom" setup "$installer" "$custom"
+refused_folder "the install refused for $custom"
+expect 7 "install into 'C:\\Program Files\\..\\Tools'" "$wine" "$(winpath "$installer")" /S '/D=C:\Program' 'Files\..\Tools'
+refused_folder "the install refused for C:\\Program Files\\..\\Tools"
+# On the folder page: the message, and the page again.
+"$wine" "$(winpath "$installer")" >>"$out/installer.log" 2>&1 &
+setup_pid=$!
+setup_window welcome
+xdotool key Return
+sleep 1
+xdotool key Return
+sleep 1
+# (The folder's field has the focus, its text selected.)
+setup_window folder
+xdotool type --delay 20 "$custom"
+xdotool key Return
+sleep 1
+"$wine" "$(winpath "$build/kestrune_windowtext.exe")" "Kestrune Setup" "$(winpath "$out/folder-refused.txt")" ||
+    fail "could not read the installer's message for $custom"
+want="Kestrune installs only into a folder under C:\\Program Files, where only administrators can change its files, not into $custom. Choose a folder there."
+grep -qF "$want" <(tr -d '\r' <"$out/folder-refused.txt") || { cat "$out/folder-refused.txt"; fail "the folder page's refusal does not say: $want"; }
+xdotool key Return
+sleep 0.5
+setup_window folder
+xdotool key Escape
+sleep 0.5
+xdotool key Return
+rc=0
+wait "$setup_pid" || rc=$?
+[ $rc = 1 ] || fail "the installer cancelled after the refused folder ended with code $rc, not 1"
+refused_folder "the folder refused on the folder page"
+echo "refused on the folder page: \"$want\", the page again, nothing written"
+# An installation in such a folder, as 1.0.0 made one.
+folder=$(unixpath "$custom")
+mkdir -p "$folder"
+cp -r "$stage"/. "$folder"
+"$wine" reg add "$uninstall_key" /v DisplayVersion /t REG_SZ /d "$version" /f >/dev/null 2>&1 &&
+    "$wine" reg add "$uninstall_key" /v InstallLocation /t REG_SZ /d "$custom" /f >/dev/null 2>&1 ||
+    fail "could not register an installation in $custom"
+snapshot "$out/before-unsafe"
+expect 7 "upgrade of the installation in $custom" setup "$next"
+snapshot "$out/after-unsafe"
+diff "$out/before-unsafe.files" "$out/after-unsafe.files" || fail "the refused upgrade in $custom wrote files"
+diff "$out/before-unsafe.registry" "$out/after-unsafe.registry" || fail "the refused upgrade in $custom wrote to the registry"
+"$wine" reg delete "$uninstall_key" /f >/dev/null 2>&1 || fail "could not remove the entry of $custom"
+rm -r "$(unixpath 'C:\Tools')"
+echo "the installation in $custom: not upgraded in place (exit code 7), nothing written"
 
 # --- 4. the installer's pages, photographed (KESTRUNE_WINDOWS_SHOTS) ----------
 if [ -n "$shots" ]; then
