@@ -7,6 +7,7 @@
 
 #include "base/desktop.h"
 #include "base/strings.h"
+#include "support/compare.h"
 #include "support/expected.h"
 #include "support/harness.h"
 #include "support/names.h"
@@ -113,7 +114,8 @@ private slots:
             order << b.name;
         QCOMPARE(menu->focusWidget()->objectName(), order.front());
         order << order.front();
-        QCOMPARE(tabWalk(menu, int(order.size()) - 1), order.mid(1));
+        COMPARE_LIST(tabWalk(menu, int(order.size()) - 1), order.mid(1),
+                     "tests/walk/model.h (the main menu's buttons, in their order)");
     }
 
     // Every window's caption, as the tests have it.

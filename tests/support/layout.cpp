@@ -252,6 +252,15 @@ const Layout *layoutOf(WindowId id)
     return nullptr;
 }
 
+QString layoutSource(WindowId id)
+{
+    if (id == WindowId::Animals)
+        return QStringLiteral("tests/support/forms.cpp (characterForm())");
+    if (id == WindowId::Advanced)
+        return QStringLiteral("tests/support/forms.cpp (advancedForm())");
+    return QStringLiteral("tests/support/layout.cpp (layouts(), the texts of notes and labels from support/expected.cpp)");
+}
+
 QString textOf(WindowId id, const QString &control)
 {
     if (const Layout *layout = layoutOf(id))

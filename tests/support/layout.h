@@ -120,6 +120,9 @@ Control scriptBox(const QString &name, int left, int top, int width, int height)
 // The window's layout, or null if there is none for it.
 const Layout *layoutOf(WindowId id);
 
+// Where the window's layout is written, for a message: the file and table.
+QString layoutSource(WindowId id);
+
 // The named control's caption or initial text in the window's layout; empty
 // if the layout has no such control.
 QString textOf(WindowId id, const QString &control);
