@@ -30,6 +30,7 @@
 #include <set>
 
 #include "base/twips.h"
+#include "support/compare.h"
 #include "support/harness.h"
 #include "walk/model.h"
 #include "widgets/scriptbox.h"
@@ -519,8 +520,7 @@ public:
             QStringList expectedFields = s.fields.keys();
             expectedFields.sort();
             if (fields != expectedFields)
-                return QStringLiteral("%1 has the fields %2, the model %3")
-                    .arg(name, fields.join(u' '), expectedFields.join(u' '));
+                return QStringLiteral("%1's fields: %2").arg(name, listDifference(fields, expectedFields, modelSource(id)));
             QStringList boxes;
             for (ScriptBox *b : w->findChildren<ScriptBox *>()) {
                 boxes << b->objectName();
@@ -535,12 +535,10 @@ public:
             buttons.sort();
             expectedButtons.sort();
             if (buttons != expectedButtons)
-                return QStringLiteral("%1 has the buttons %2, the model %3")
-                    .arg(name, buttons.join(u' '), expectedButtons.join(u' '));
+                return QStringLiteral("%1's buttons: %2").arg(name, listDifference(buttons, expectedButtons, modelSource(id)));
             boxes.sort();
             if (boxes != s.boxes.keys())
-                return QStringLiteral("%1 has the boxes %2, the model %3")
-                    .arg(name, boxes.join(u' '), QStringList(s.boxes.keys()).join(u' '));
+                return QStringLiteral("%1's boxes: %2").arg(name, listDifference(boxes, s.boxes.keys(), modelSource(id)));
         }
         if (!app->ended() && !anyVisible)
             return QStringLiteral("the program runs with no visible window");

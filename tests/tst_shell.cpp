@@ -83,9 +83,9 @@ QString describe(const ProgramButton &b)
     return describe(b.window, b.name, b.caption);
 }
 
-QString notInTheModel(const QString &button)
+QString notInTheModel(const QString &button, WindowId window = WindowId::MainMenu)
 {
-    return button + QStringLiteral(" is not in the walk's model, tests/walk/model.h");
+    return button + QStringLiteral(" is not in the walk's model, ") + walk::modelSource(window);
 }
 
 } // namespace
@@ -250,7 +250,7 @@ private slots:
         QFETCH(QStringList, moves);
         QFETCH(QString, missing);
         if (!missing.isEmpty())
-            QFAIL(qPrintable(notInTheModel(missing)));
+            QFAIL(qPrintable(notInTheModel(missing, from)));
         Harness app;
         app.open(from);
         WindowMoves watch;

@@ -148,9 +148,14 @@ public:
         }
         transcript << heard;
         consumed = from + heard.size();
+        QString source;
+        for (const WindowIdentity &w : windowTable)
+            if (windowName(w.id) == window)
+                source = expected::spokenSource(w.id);
         fail(window, control,
-             QStringLiteral("after %1: heard %2; expected %3")
-                 .arg(key.isEmpty() ? QStringLiteral("the window") : QStringLiteral("key ") + key, quoted(heard), quoted(said)));
+             QStringLiteral("after %1: heard %2; expected %3 (expected from %4)")
+                 .arg(key.isEmpty() ? QStringLiteral("the window") : QStringLiteral("key ") + key, quoted(heard), quoted(said),
+                      source));
     }
 
     // What was heard since the last call, for the transcript.

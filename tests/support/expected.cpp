@@ -305,6 +305,20 @@ QList<Spoken> spokenTabOrder(WindowId id)
     return {};
 }
 
+QString spokenSource(WindowId id)
+{
+    QString from;
+    if (formOf(id))
+        from = layoutSource(id);
+    else if (!itemLines(id).isEmpty())
+        from = QStringLiteral("itemWindowLines and the window's layout in tests/support/layout.cpp");
+    else if (id == WindowId::HowTo)
+        from = QStringLiteral("howToTopics and the window's layout in tests/support/layout.cpp");
+    else
+        from = QStringLiteral("the window's layout in tests/support/layout.cpp");
+    return QStringLiteral("tests/support/expected.cpp (spokenWindow, spokenTabOrder), from ") + from;
+}
+
 const QString applicationId = QStringLiteral("example.kestrune.Kestrune");
 
 } // namespace kestrune::expected

@@ -77,6 +77,10 @@ struct Spoken {
 };
 QList<Spoken> spokenTabOrder(WindowId id);
 
+// Where what a screen reader should say of the window is written, for a
+// message: spokenWindow and spokenTabOrder, and the table they are made from.
+QString spokenSource(WindowId id);
+
 // The application id: the desktop pairs the program's windows with its
 // desktop entry and icon by this name.
 extern const QString applicationId;

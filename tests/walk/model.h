@@ -22,6 +22,7 @@
 #include "shell/windowid.h"
 #include "support/expected.h"
 #include "support/forms.h"
+#include "support/layout.h"
 
 namespace kestrune::walk {
 
@@ -131,6 +132,18 @@ inline const std::vector<Window> &windows()
         return w;
     }();
     return all;
+}
+
+// Where the model of the window is written, for a message.
+inline QString modelSource(WindowId id)
+{
+    if (expected::formOf(id))
+        return QStringLiteral("tests/walk/model.h, its parts from ") + expected::layoutSource(id);
+    if (!expected::itemLines(id).isEmpty())
+        return QStringLiteral("tests/walk/model.h, its lines from tests/support/expected.cpp (itemWindowLines)");
+    if (id == WindowId::HowTo)
+        return QStringLiteral("tests/walk/model.h, its topics from tests/support/expected.cpp (howToTopics)");
+    return QStringLiteral("tests/walk/model.h");
 }
 
 // The model's window, or null if it has none of that id.
