@@ -314,6 +314,10 @@ QString spokenSource(WindowId id)
         from = QStringLiteral("itemWindowLines and the window's layout in tests/support/layout.cpp");
     else if (id == WindowId::HowTo)
         from = QStringLiteral("howToTopics and the window's layout in tests/support/layout.cpp");
+    else if (id == WindowId::Help)
+        from = QStringLiteral("helpNote");
+    else if (id == WindowId::About)
+        from = QStringLiteral("aboutLabels and aboutReadingOrder");
     else
         from = QStringLiteral("the window's layout in tests/support/layout.cpp");
     return QStringLiteral("tests/support/expected.cpp (spokenWindow, spokenTabOrder), from ") + from;
