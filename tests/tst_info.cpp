@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 
+#include <cmath>
+
 #include "base/desktop.h"
 #include "support/expected.h"
 #include "widgets/picturebox.h"
@@ -363,6 +365,52 @@ private slots:
                 continue;
             QCOMPARE(shown.pixelColor(inside.topLeft() + p), picture.pixelColor(p));
         }
+    }
+
+    // Where the screen scales the window (120 to 192 dpi), the picture is
+    // smoothed, not drawn in blocks. A picture scaled up pixel by pixel
+    // repeats its pixels: neighbours along a row that are the same colour
+    // are then far more frequent than in the picture itself; smoothed, they
+    // are about as frequent.
+    void pictureIsSmoothedWhereTheScreenScales_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        for (qreal scale : {1.25, 1.5, 1.75, 2.0})
+            QTest::newRow(qPrintable(QStringLiteral("%1 dpi").arg(96 * scale))) << scale;
+    }
+    void pictureIsSmoothedWhereTheScreenScales()
+    {
+        QFETCH(qreal, scale);
+        Harness app;
+        app.open(WindowId::About);
+        auto *box = app.control<PictureBox>(WindowId::About, QStringLiteral("Picture1"));
+        const QRect inside = box->contentsRect();
+        QImage shown((QSizeF(box->size()) * scale).toSize(), QImage::Format_ARGB32);
+        shown.setDevicePixelRatio(scale);
+        shown.fill(Qt::black);
+        box->render(&shown);
+        // Of each pair of neighbours along a row, how many are the same.
+        const auto repeats = [](const QImage &image, const QRect &part) {
+            qint64 same = 0, pairs = 0;
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                for (int x = part.left(); x < part.right(); ++x, ++pairs)
+                    same += image.pixel(x, y) == image.pixel(x + 1, y);
+            return double(same) / double(std::max<qint64>(1, pairs));
+        };
+        const QImage picture = box->picture().toImage().convertToFormat(QImage::Format_ARGB32);
+        const double own = repeats(picture, QRect(QPoint(0, 0), inside.size()).intersected(picture.rect()));
+        // The part of the box the picture fills, in screen pixels, away
+        // from the frame.
+        const QRect part = QRectF(QPointF(inside.topLeft()) * scale, QSizeF(inside.size()) * scale)
+                               .toAlignedRect()
+                               .adjusted(2, 2, -2, -2);
+        const double painted = repeats(shown, part);
+        QVERIFY2(painted < own + (1 - own) * 0.1,
+                 qPrintable(QStringLiteral("at %1 dpi %2 % of neighbouring screen pixels repeat each other, %3 % of the "
+                                           "picture's own: drawn in blocks, not smoothed")
+                                .arg(96 * scale)
+                                .arg(100 * painted, 0, 'f', 1)
+                                .arg(100 * own, 0, 'f', 1)));
     }
 
     // The picture box takes the focus (the table's), and a screen reader
