@@ -50,9 +50,13 @@ run: build
 # server and buses) and the contrast test (Qt's GTK theme) need.
 SCREENREADER_PACKAGES := orca speech-dispatcher at-spi2-core dbus-daemon dbus-session-bus-common \
                          xvfb openbox xdotool procps bsdutils qt6-gtk-platformtheme
+# What the package test (package_as_installed) needs: cpack's DEB generator
+# asks dpkg-shlibdeps for the package's Depends; tst_info draws the scalable icon
+# with rsvg-convert to hold it to the PNG icons.
+PACKAGE_CHECK_PACKAGES := dpkg-dev librsvg2-bin
 
 test: build
-	@$(MAKE) --no-print-directory deps PACKAGES="$(SCREENREADER_PACKAGES)"
+	@$(MAKE) --no-print-directory deps PACKAGES="$(SCREENREADER_PACKAGES) $(PACKAGE_CHECK_PACKAGES)"
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-x11
 	@$(MAKE) --no-print-directory test-wayland

@@ -34,6 +34,8 @@
 #include "base/strings.h"
 #include "shell/registry.h"
 #include "widgets/scriptbox.h"
+#include "windows/advancedwindow.h"
+#include "windows/characterwindow.h"
 #include "windows/itemwindow.h"
 
 using namespace kestrune;
@@ -72,24 +74,23 @@ struct Handler {
 };
 
 // Every item window's Make Script, as the program lists its item windows,
-// then the handlers of the other windows.
+// then the Humans & Animals window's parts and the Advanced window's blocks
+// from their tables, and the How To topic.
 std::vector<Handler> handlers()
 {
     std::vector<Handler> all;
     for (const ItemWindowTable *table : itemWindowTables)
         all.push_back({qstr(identity(table->id).caption) + QStringLiteral(" Make Script"), table->id,
                        table->makeScript.name.data(), WindowId::Display, "Text1"});
-    all.insert(all.end(), {
-    {"Animals Make Script P1", WindowId::Animals, "Command1", WindowId::Animals, "Text40"},
-    {"Animals Make Script P2", WindowId::Animals, "Command4", WindowId::Animals, "Text41"},
-    {"Advanced Make Advanced 1", WindowId::Advanced, "Command1", WindowId::Advanced, "Text21"},
-    {"Advanced Make Advanced 2", WindowId::Advanced, "Command2", WindowId::Advanced, "Text21"},
-    {"Advanced Make Advanced 3", WindowId::Advanced, "Command3", WindowId::Advanced, "Text21"},
-    {"Advanced Make Advanced 4", WindowId::Advanced, "Command4", WindowId::Advanced, "Text21"},
-    {"Advanced Make Advanced 5", WindowId::Advanced, "Command5", WindowId::Advanced, "Text21"},
+    for (const CharacterPart &part : characterParts)
+        all.push_back({QStringLiteral("Animals ") + qstr(part.button.caption), WindowId::Animals, part.button.name.data(),
+                       WindowId::Animals, part.box.name.data()});
+    int block = 0;
+    for (const TriggerBlock &b : triggerBlocks)
+        all.push_back({QStringLiteral("Advanced Make Advanced %1").arg(++block), WindowId::Advanced, b.button.name.data(),
+                       WindowId::Advanced, triggerOutput.name.data()});
     // The How To topic is chosen at run time: the one with the longest text.
-    {"How To topic", WindowId::HowTo, nullptr, WindowId::HowTo, "Text1"},
-    });
+    all.push_back({QStringLiteral("How To topic"), WindowId::HowTo, nullptr, WindowId::HowTo, "Text1"});
     return all;
 }
 

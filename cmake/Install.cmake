@@ -53,6 +53,11 @@ if(BUILD_TESTING)
     -DAPP_ID=${KESTRUNE_APP_ID}
     "-DICON_SIZES=${KESTRUNE_ICON_SIZES}"
     -P ${CMAKE_CURRENT_LIST_DIR}/CheckInstall.cmake)
+  # The Debian package as a user installs it, against the tests' expected
+  # values: its words, its Depends, its files and their modes.
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    add_test(NAME package_as_installed COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/installed.sh ${CMAKE_BINARY_DIR})
+  endif()
   # Only an optimised build is hardened; a Debug build has nothing to check.
   if(KESTRUNE_HARDENED)
     add_test(NAME hardening COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:kestrune>

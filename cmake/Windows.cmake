@@ -64,6 +64,10 @@ if(BUILD_TESTING)
     # Runs on its own, beside no DLLs.
     target_link_options(kestrune_${tool} PRIVATE -static)
   endforeach()
+  # Runs from a copy of the packaged folder, on the Qt DLLs and plugins
+  # shipped there (tools/windows/test.sh).
+  add_executable(kestrune_plugins tests/windows/plugins.cpp)
+  target_link_libraries(kestrune_plugins PRIVATE Qt6::Gui)
 endif()
 
 # --- install: everything in one folder ------------------------------------

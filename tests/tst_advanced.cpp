@@ -4,8 +4,13 @@
 
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
+#include "support/compare.h"
 #include "support/expected.h"
+#include "support/forms.h"
 #include "support/harness.h"
+#include "walk/model.h"
 #include "widgets/scriptbox.h"
 
 using namespace kestrune;
@@ -17,9 +22,23 @@ using Ids = QList<WindowId>;
 
 constexpr WindowId advanced = WindowId::Advanced;
 
+// Read when a test runs: the form is made from texts of other files.
+const expected::Form &form()
+{
+    return expected::advancedForm();
+}
+
+// Where an expected text is written.
+QString source(const QString &part = {})
+{
+    const QString where = QStringLiteral("%1, advancedForm()").arg(QString::fromLatin1(expected::formsFile));
+    return part.isEmpty() ? where : where + QStringLiteral(", block ") + part;
+}
+
 // Every body field holds something of its own, so a block that reads a
 // field of another block, or misses one, shows in its text. The first are
-// typed, the last pasted (keys cannot type them).
+// typed, the last pasted (keys cannot type them); a field of the form that
+// neither list has (a new one) is typed " vN ".
 const QList<std::pair<QString, QString>> awkward = {
     {"Text1", "  SRC.SAY hi"},
     {"Text2", "trailing  "},
@@ -53,25 +72,38 @@ class Advanced : public QObject
     static QString output(Harness &app) { return app.control<ScriptBox>(advanced, "Text21")->script(); }
 
 private slots:
-    void equipWithEveryFieldEmpty()
+    void everyBlockWithEveryFieldEmpty_data()
     {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("expected");
+        for (const expected::FormPart &part : form().parts)
+            QTest::newRow(qPrintable(part.name)) << part.button.name << part.fresh();
+    }
+    void everyBlockWithEveryFieldEmpty()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, expected);
         Harness app;
         app.open(advanced);
-        app.click(advanced, "Command1"); // Make Advanced, Equip
-        QCOMPARE(visibleBreaks(output(app)), visibleBreaks("ON=@EQUIP\r\n\r\n\r\n\r\nON=@UNEQUIP\r\n\r\n\r\n"));
+        app.click(advanced, button);
+        COMPARE_TEXT(output(app), expected, source(QTest::currentDataTag()));
     }
 
+    // Each block of the tests' form, by its button, with every field
+    // holding its awkward text.
     void eachBlockWritesItsLines_data()
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("Equip") << "Command1"
-                               << u"ON=@EQUIP\r\n  SRC.SAY hi\r\ntrailing  \r\n]\r\n"
-                                  u"ON=@UNEQUIP\r\n=\r\nПривет 東京\r\n"_qs;
-        QTest::newRow("Double click") << "Command2" << "ON=@DCLICK\r\nON=@DCLICK\r\n\r\n[ITEMDEF x]\r\n ";
-        QTest::newRow("Click") << "Command3" << "ON=@CLICK\r\nSRC.NEWITEM=i_fish stakes\r\na\tb\r\n\"most\"";
-        QTest::newRow("Timer") << "Command4" << "ON=@TIMER\r\nTIMER=5\r\n\r\n\\r\\n";
-        QTest::newRow("Damage") << "Command5" << "ON=@DAMAGE\r\nSRC.SAY You will pay!\r\nx=y=z\r\n\r\nend  ";
+        QMap<QString, QString> values;
+        for (const auto &[field, text] : awkward)
+            values.insert(field, text);
+        for (const auto &[field, text] : pasted)
+            values.insert(field, walk::firstLine(text));
+        for (const expected::FormPart &part : form().parts)
+            QTest::newRow(qPrintable(part.name)) << part.button.name << part.written([&values](int n) {
+                return values.value(QStringLiteral("Text%1").arg(n), QStringLiteral(" v%1 ").arg(n));
+            });
     }
     void eachBlockWritesItsLines()
     {
@@ -79,6 +111,10 @@ private slots:
         QFETCH(QString, expected);
         Harness app;
         QWidget *window = app.open(advanced);
+        for (const QString &field : form().fields())
+            if (std::none_of(awkward.begin(), awkward.end(), [&](const auto &a) { return a.first == field; })
+                && std::none_of(pasted.begin(), pasted.end(), [&](const auto &p) { return p.first == field; }))
+                app.type(advanced, field, QStringLiteral(" v%1 ").arg(field.mid(4)));
         for (const auto &[field, text] : awkward)
             app.type(advanced, field, text);
         for (const auto &[field, text] : pasted)
@@ -86,8 +122,9 @@ private slots:
         const QMap<QString, QString> before = fieldTexts(window);
 
         app.click(advanced, button);
-        QCOMPARE(visibleBreaks(output(app)), visibleBreaks(expected));
-        QCOMPARE(visibleBreaks(copyAll(app.control(advanced, "Text21"))), visibleBreaks(expected));
+        const QString where = source(QTest::currentDataTag()) + ", with the awkward texts of tst_advanced.cpp";
+        COMPARE_TEXT(output(app), expected, where);
+        COMPARE_TEXT(copyAll(app.control(advanced, "Text21")), expected, where + ", copied");
 
         // Only the output box changed, and no window came or went.
         QMap<QString, QString> after = fieldTexts(window);
@@ -188,34 +225,37 @@ private slots:
     {
         Harness app;
         QWidget *window = app.open(advanced);
-        QCOMPARE(window->focusWidget() ? window->focusWidget()->objectName() : QString(), QString("Text1"));
-        const QStringList expected{
-            "Text2",  "Text3",    "Text4",    "Text5",    "Text6",    "Command1", "Text7",    "Text8",
-            "Text9",  "Text10",   "Command2", "Text11",   "Text12",   "Text13",   "Command3", "Text14",
-            "Text15", "Text16",   "Text17",   "Text18",   "Text19",   "Text20",   "Command4", "Command5",
-            "Text21", "Command6", "Command7", "Command8", "Text1",
-        };
-        QCOMPARE(tabWalk(window, int(expected.size())), expected);
+        QStringList expected = form().tabOrder();
+        QCOMPARE(window->focusWidget() ? window->focusWidget()->objectName() : QString(), expected.first());
+        expected << expected.takeFirst();
+        COMPARE_LIST(tabWalk(window, int(expected.size())), expected,
+                     source() + " (Tab order: block by block, buttonsAfterTheNextPart, tabAfterParts)");
     }
 
     void fieldsSayWhatTheyHold()
     {
         Harness app;
         QWidget *window = app.open(advanced);
-        QCOMPARE(app.control(advanced, "Text1")->accessibleName(), QString("ON=@EQUIP line 1"));
-        QCOMPARE(app.control(advanced, "Text6")->accessibleName(), QString("ON=@UNEQUIP line 3"));
-        QCOMPARE(app.control(advanced, "Text10")->accessibleName(), QString("ON=@DCLICK line 4"));
-        QCOMPARE(app.control(advanced, "Text14")->accessibleName(), QString("ON=@TIMER line 1"));
-        QCOMPARE(app.control(advanced, "Text21")->accessibleName(), expected::advancedBoxName);
+        for (const QString &field : form().fields())
+            COMPARE_TEXT(app.control(advanced, field)->accessibleName(), form().accessibleName(field),
+                         source(form().partOf(field)->name) + ", the accessible name of " + field);
+        for (const QString &box : form().boxes())
+            COMPARE_TEXT(app.control(advanced, box)->accessibleName(), form().boxNames.value(box),
+                         source() + ", boxNames, " + box);
         QSet<QString> names;
-        const QList<QWidget *> boxes = window->findChildren<QWidget *>();
-        for (QWidget *w : boxes) {
+        QStringList boxes;
+        for (QWidget *w : window->findChildren<QWidget *>()) {
             if (!qobject_cast<QLineEdit *>(w) && !qobject_cast<QPlainTextEdit *>(w))
                 continue;
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
             names.insert(w->accessibleName());
+            boxes << w->objectName();
         }
-        QCOMPARE(names.size(), 21);
+        boxes.sort();
+        QStringList expectedBoxes = form().fields() + form().boxes();
+        expectedBoxes.sort();
+        COMPARE_LIST(boxes, expectedBoxes, source() + " (every field and box)");
+        QCOMPARE(names.size(), boxes.size());
     }
 
     // A screen reader reports each trigger's heading as the label of the
@@ -224,12 +264,12 @@ private slots:
     {
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("field");
-        QTest::newRow("ON=@EQUIP") << "Label2" << "Text1";
-        QTest::newRow("ON=@UNEQUIP") << "Label3" << "Text4";
-        QTest::newRow("ON=@DCLICK") << "Label4" << "Text7";
-        QTest::newRow("ON=@CLICK") << "Label5" << "Text11";
-        QTest::newRow("ON=@TIMER") << "Label6" << "Text14";
-        QTest::newRow("ON=@DAMAGE") << "Label7" << "Text17";
+        for (const QString &field : form().fields()) {
+            int i = 0;
+            const expected::FormRow *row = form().rowOf(field, &i);
+            if (const QString label = row->fields[i].label; !label.isEmpty())
+                QTest::newRow(qPrintable(form().spokenName(field))) << label << field;
+        }
     }
     void headingsLabelTheirFirstLines()
     {

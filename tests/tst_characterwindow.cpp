@@ -4,8 +4,11 @@
 
 #include <QLineEdit>
 
+#include "support/compare.h"
 #include "support/expected.h"
+#include "support/forms.h"
 #include "support/harness.h"
+#include "walk/model.h"
 #include "widgets/scriptbox.h"
 
 using namespace kestrune;
@@ -15,8 +18,28 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
-using expected::freshPart1;
-using expected::freshPart2;
+// Read when a test runs: the form is made from texts of other files.
+const expected::Form &form()
+{
+    return expected::characterForm();
+}
+
+// Where a part's expected text is written.
+QString source(const QString &part)
+{
+    const QString form = QStringLiteral("%1, characterForm()").arg(QString::fromLatin1(expected::formsFile));
+    return part.isEmpty() ? form : form + QStringLiteral(", part ") + part;
+}
+
+// The part's text, each field showing its first text but where VALUES
+// gives another.
+QString writtenWith(const expected::FormPart &part, const QMap<QString, QString> &values)
+{
+    return part.written([&values](int n) {
+        const QString field = QStringLiteral("Text%1").arg(n);
+        return values.value(field, form().initial(field));
+    });
+}
 
 QString boxText(Harness &app, const QString &box)
 {
@@ -32,8 +55,7 @@ void addLineByHand(Harness &app, const QString &box, const QString &text)
     QTest::keyClicks(b, text);
 }
 
-#define COMPARE_SCRIPT(actual, expected) \
-    QCOMPARE(visibleBreaks(actual), visibleBreaks(expected))
+#define COMPARE_SCRIPT(actual, expected) COMPARE_TEXT(actual, expected, "the box's text before the press")
 
 } // namespace
 
@@ -41,33 +63,38 @@ class CharacterWindowTest : public QObject
 {
     Q_OBJECT
 private:
-    // Each part: its button, its box, the other box, its lines when fresh.
-    static void addBothParts()
+    // Each part of the tests' form: its button, its box, the other boxes,
+    // its text when fresh.
+    static void addEveryPart()
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("box");
-        QTest::addColumn<QString>("otherBox");
-        QTest::addColumn<QStringList>("lines");
-        QTest::newRow("P1") << "Command1" << "Text40" << "Text41" << freshPart1;
-        QTest::newRow("P2") << "Command4" << "Text41" << "Text40" << freshPart2;
+        QTest::addColumn<QStringList>("otherBoxes");
+        QTest::addColumn<QString>("fresh");
+        for (const expected::FormPart &part : form().parts) {
+            QStringList others = form().boxes();
+            others.removeAll(part.box);
+            QTest::newRow(qPrintable(part.name)) << part.button.name << part.box << others << part.fresh();
+        }
     }
 
 private slots:
     void onAFreshWindow_data()
     {
-        addBothParts();
+        addEveryPart();
     }
     void onAFreshWindow()
     {
         QFETCH(QString, button);
         QFETCH(QString, box);
-        QFETCH(QString, otherBox);
-        QFETCH(QStringList, lines);
+        QFETCH(QStringList, otherBoxes);
+        QFETCH(QString, fresh);
         Harness app;
         app.open(WindowId::Animals);
         app.click(WindowId::Animals, button);
-        COMPARE_SCRIPT(boxText(app, box), lines.join(crlf));
-        QCOMPARE(boxText(app, otherBox), QString());
+        COMPARE_TEXT(boxText(app, box), fresh, source(QTest::currentDataTag()));
+        for (const QString &other : std::as_const(otherBoxes))
+            QCOMPARE(boxText(app, other), QString());
         // The window stays; nothing else is shown or hidden.
         QCOMPARE(app.visibleWindows(), QList<WindowId>{WindowId::Animals});
     }
@@ -98,26 +125,27 @@ private slots:
             {"Text33", "ü"},     {"Text38", "Ελλάδα"}, {"Text29", "brain_animal\r\nEXTRA=1"},
             {"Text39", "Pasted\nline"},
         };
+        // A field the lists above lack (a new one) is typed " vN ".
+        QMap<QString, QString> values;
+        for (const auto &[field, text] : typed)
+            values.insert(field, text);
+        for (const auto &[field, text] : pasted)
+            values.insert(field, walk::firstLine(text));
+        for (const QString &field : form().fields())
+            if (!values.contains(field)) {
+                values.insert(field, QStringLiteral(" v%1 ").arg(field.mid(4)));
+                app.type(WindowId::Animals, field, values.value(field));
+            }
         for (const auto &[field, text] : typed)
             app.type(WindowId::Animals, field, text);
         for (const auto &[field, text] : pasted)
             app.paste(WindowId::Animals, field, text);
 
-        app.press(WindowId::Animals, "Make Script P1");
-        app.press(WindowId::Animals, "Make Script P2");
-        const QStringList part1{
-            "[CHARDEF   wolf]]", "DEFNAME=c_wolf=", "NAME=Grey Wolf ", "ID=0xE1", "SOUND={snd}", "ICON=Волк",
-            "DAMAGE=5,10", "ARMOUR= 12", "RESOURCES=3 hides,1 meat", "CAN=MT_WALK,MT_RUN, ",
-            "FOODTYPE=t_meat;t_fish", "SHELTER=[den]", "DESIRES=狼", "AVERSIONS=ON=@Death", "ON=@CREATE",
-            "COLOR=0", "STR={-1 }}", "DEX={   x}", "INT={{ 99 }", "MAGERY={ 1 2 é}", "tactics = { = ]}",
-            "NPC=brain_animal",
-        };
-        const QStringList part2{
-            "FAME={-100  200 }", "KARMA={{} ü}", "ON=@NPCRESTOCK", "ITEM=i_bone, 2", "ITEM=[ITEMDEF x]",
-            "ITEM=ITEM=", "CATEGORY=Creatures", "SUBSECTION=Ελλάδα", "DESCRIPTION=Pasted",
-        };
-        COMPARE_SCRIPT(boxText(app, "Text40"), part1.join(crlf));
-        COMPARE_SCRIPT(boxText(app, "Text41"), part2.join(crlf));
+        for (const expected::FormPart &part : form().parts) {
+            app.click(WindowId::Animals, part.button.name);
+            COMPARE_TEXT(boxText(app, part.box), writtenWith(part, values),
+                         source(part.name) + " with the values above");
+        }
     }
 
     // With its name cleared a skill line starts with the space the program
@@ -125,71 +153,75 @@ private slots:
     void aClearedSkillNameLeavesTheSpace_data()
     {
         QTest::addColumn<QString>("field");
-        QTest::addColumn<int>("line");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("first skill") << "Text25" << 19 << " 15.0 30.0}";
-        QTest::newRow("second skill") << "Text24" << 20 << " 60 40}";
+        QTest::newRow("first skill") << "Text25";
+        QTest::newRow("second skill") << "Text24";
     }
     void aClearedSkillNameLeavesTheSpace()
     {
         QFETCH(QString, field);
-        QFETCH(int, line);
-        QFETCH(QString, text);
+        const expected::FormPart *part = form().partOf(field);
+        QVERIFY2(part, qPrintable(field + " is in no part of " + source("")));
         Harness app;
         app.open(WindowId::Animals);
         app.type(WindowId::Animals, field, QString());
-        app.press(WindowId::Animals, "Make Script P1");
-        QStringList expected = freshPart1;
-        expected[line] = text;
-        COMPARE_SCRIPT(boxText(app, "Text40"), expected.join(crlf));
+        app.click(WindowId::Animals, part->button.name);
+        const QString written = boxText(app, part->box);
+        COMPARE_TEXT(written, writtenWith(*part, {{field, QString()}}), source(part->name));
+        QVERIFY(written.contains(QStringLiteral("\r\n ")));
     }
 
     // A press replaces the whole of its own box, hand edits included, and
     // leaves the other box as it was, hand edits included.
     void aPressReplacesOnlyItsOwnBox_data()
     {
-        addBothParts();
+        addEveryPart();
     }
     void aPressReplacesOnlyItsOwnBox()
     {
         QFETCH(QString, button);
         QFETCH(QString, box);
-        QFETCH(QString, otherBox);
-        QFETCH(QStringList, lines);
+        QFETCH(QStringList, otherBoxes);
+        QFETCH(QString, fresh);
         Harness app;
         app.open(WindowId::Animals);
-        app.press(WindowId::Animals, "Make Script P1");
-        app.press(WindowId::Animals, "Make Script P2");
+        for (const expected::FormPart &part : form().parts)
+            app.click(WindowId::Animals, part.button.name);
         addLineByHand(app, box, "mine");
-        addLineByHand(app, otherBox, "other");
-        const QString otherBefore = boxText(app, otherBox);
-        QVERIFY(otherBefore.endsWith("\r\nother"));
+        QMap<QString, QString> othersBefore;
+        for (const QString &other : std::as_const(otherBoxes)) {
+            addLineByHand(app, other, "other");
+            othersBefore.insert(other, boxText(app, other));
+            QVERIFY(othersBefore.value(other).endsWith("\r\nother"));
+        }
 
         app.click(WindowId::Animals, button);
-        COMPARE_SCRIPT(boxText(app, box), lines.join(crlf));
-        COMPARE_SCRIPT(boxText(app, otherBox), otherBefore);
+        COMPARE_TEXT(boxText(app, box), fresh, source(QTest::currentDataTag()));
+        for (const QString &other : std::as_const(otherBoxes))
+            COMPARE_SCRIPT(boxText(app, other), othersBefore.value(other));
     }
 
-    // Each part reads only its own fields, whichever is pressed first.
+    // Each part reads only its own fields, whichever is pressed first: the
+    // last part first, then a field of each typed, then the first part.
     void thePartsMayBePressedInAnyOrder()
     {
         Harness app;
         app.open(WindowId::Animals);
-        app.press(WindowId::Animals, "Make Script P2");
-        app.type(WindowId::Animals, "Text1", "wolf");
-        app.type(WindowId::Animals, "Text30", "7");
-        app.press(WindowId::Animals, "Make Script P1");
-        QStringList part1 = freshPart1;
-        part1[0] = "[CHARDEF wolf]";
-        COMPARE_SCRIPT(boxText(app, "Text40"), part1.join(crlf));
-        COMPARE_SCRIPT(boxText(app, "Text41"), freshPart2.join(crlf));
+        const expected::FormPart &first = form().parts.first();
+        const expected::FormPart &last = form().parts.last();
+        QVERIFY(&first != &last);
+        app.click(WindowId::Animals, last.button.name);
+        const QString firstField = first.fields().first(), lastField = last.fields().first();
+        app.type(WindowId::Animals, firstField, "wolf");
+        app.type(WindowId::Animals, lastField, "7");
+        app.click(WindowId::Animals, first.button.name);
+        const QString firstText = writtenWith(first, {{firstField, "wolf"}});
+        COMPARE_TEXT(boxText(app, first.box), firstText, source(first.name));
+        COMPARE_TEXT(boxText(app, last.box), last.fresh(), source(last.name));
 
-        app.type(WindowId::Animals, "Text2", "c_wolf");
-        app.press(WindowId::Animals, "Make Script P2");
-        QStringList part2 = freshPart2;
-        part2[0] = "FAME={7 }";
-        COMPARE_SCRIPT(boxText(app, "Text41"), part2.join(crlf));
-        COMPARE_SCRIPT(boxText(app, "Text40"), part1.join(crlf));
+        app.type(WindowId::Animals, first.fields().last(), "c_wolf");
+        app.click(WindowId::Animals, last.button.name);
+        COMPARE_TEXT(boxText(app, last.box), writtenWith(last, {{lastField, "7"}}), source(last.name));
+        COMPARE_TEXT(boxText(app, first.box), firstText, source(first.name));
     }
 
     void cancelAndBackKeepsFieldsAndBoxes()
@@ -230,7 +262,6 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(QString, box);
-        QFETCH(QStringList, lines);
         Harness app;
         app.open(WindowId::Animals);
         app.type(WindowId::Animals, "Text1", " x ");
@@ -245,13 +276,11 @@ private slots:
     {
         Harness app;
         QWidget *window = app.open(WindowId::Animals);
-        QCOMPARE(window->focusWidget() ? window->focusWidget()->objectName() : QString(), QString("Text1"));
-
-        QStringList expected;
-        for (int n = 2; n <= 39; ++n)
-            expected << QStringLiteral("Text%1").arg(n);
-        expected << "Command1" << "Command3" << "Command4" << "Command2" << "Text40" << "Text41" << "Text1";
-        QCOMPARE(tabWalk(window, int(expected.size())), expected);
+        QStringList expected = form().tabOrder();
+        QCOMPARE(window->focusWidget() ? window->focusWidget()->objectName() : QString(), expected.first());
+        expected << expected.takeFirst();
+        COMPARE_LIST(tabWalk(window, int(expected.size())), expected,
+                     source("") + " (Tab order: fields by number, then tabAfterParts)");
     }
 
     // A screen reader can tell every box apart, the skill fields too.
@@ -264,9 +293,19 @@ private slots:
             boxes << f;
         for (ScriptBox *b : window->findChildren<ScriptBox *>())
             boxes << b;
-        QCOMPARE(boxes.size(), 41);
-        QCOMPARE(app.control(WindowId::Animals, "Text40")->accessibleName(), expected::part1BoxName);
-        QCOMPARE(app.control(WindowId::Animals, "Text41")->accessibleName(), expected::part2BoxName);
+        QStringList names;
+        for (QWidget *b : std::as_const(boxes))
+            names << b->objectName();
+        names.sort();
+        QStringList expectedNames = form().fields() + form().boxes();
+        expectedNames.sort();
+        COMPARE_LIST(names, expectedNames, source("") + " (every field and box)");
+        for (const QString &field : form().fields())
+            COMPARE_TEXT(app.control(WindowId::Animals, field)->accessibleName(), form().accessibleName(field),
+                         source(form().partOf(field)->name) + ", the accessible name of " + field);
+        for (const QString &box : form().boxes())
+            COMPARE_TEXT(app.control(WindowId::Animals, box)->accessibleName(), form().boxNames.value(box),
+                         source("") + ", boxNames, " + box);
         QMap<QString, QString> seen;
         for (QWidget *b : std::as_const(boxes)) {
             const QString name = b->accessibleName();

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "base/strings.h"
+#include "support/compare.h"
 #include "support/expected.h"
 #include "support/harness.h"
 #include "widgets/scriptbox.h"
@@ -76,8 +77,8 @@ private slots:
         QTest::keyClicks(box, "typed by hand");
 
         app.press(howTo, caption);
-        QCOMPARE(visibleBreaks(box->script()), visibleBreaks(expected));
-        QCOMPARE(visibleBreaks(copyAll(box)), visibleBreaks(expected));
+        COMPARE_TEXT(box->script(), expected, "tests/support/expected.cpp (howToTopics)");
+        COMPARE_TEXT(copyAll(box), expected, "tests/support/expected.cpp (howToTopics), copied");
         QCOMPARE(app.visibleWindows(), (Ids{WindowId::Advanced, howTo}));
     }
 
@@ -91,7 +92,8 @@ private slots:
         QStringList expected = expectedButtons();
         QCOMPARE(window->focusWidget() ? window->focusWidget()->objectName() : QString(), expected.front());
         expected << "Text1" << expected.front();
-        QCOMPARE(tabWalk(window, int(expected.size()) - 1), expected.mid(1));
+        COMPARE_LIST(tabWalk(window, int(expected.size()) - 1), expected.mid(1),
+                     "tests/support/expected.cpp (howToTopics, then the box Text1)");
     }
 
     void startsWithAnEmptyBoxAndTopicButtonsOnly()

@@ -5,8 +5,11 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+
+#include <cmath>
 
 #include "base/desktop.h"
 #include "support/expected.h"
@@ -363,6 +366,92 @@ private slots:
                 continue;
             QCOMPARE(shown.pixelColor(inside.topLeft() + p), picture.pixelColor(p));
         }
+    }
+
+    // Where the screen scales the window (120 to 192 dpi), the picture is
+    // smoothed, not drawn in blocks. A picture scaled up pixel by pixel
+    // repeats its pixels: neighbours along a row that are the same colour
+    // are then far more frequent than in the picture itself; smoothed, they
+    // are about as frequent.
+    void pictureIsSmoothedWhereTheScreenScales_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        for (qreal scale : {1.25, 1.5, 1.75, 2.0})
+            QTest::newRow(qPrintable(QStringLiteral("%1 dpi").arg(96 * scale))) << scale;
+    }
+    void pictureIsSmoothedWhereTheScreenScales()
+    {
+        QFETCH(qreal, scale);
+        Harness app;
+        app.open(WindowId::About);
+        auto *box = app.control<PictureBox>(WindowId::About, QStringLiteral("Picture1"));
+        const QRect inside = box->contentsRect();
+        QImage shown((QSizeF(box->size()) * scale).toSize(), QImage::Format_ARGB32);
+        shown.setDevicePixelRatio(scale);
+        shown.fill(Qt::black);
+        box->render(&shown);
+        // Of each pair of neighbours along a row, how many are the same.
+        const auto repeats = [](const QImage &image, const QRect &part) {
+            qint64 same = 0, pairs = 0;
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                for (int x = part.left(); x < part.right(); ++x, ++pairs)
+                    same += image.pixel(x, y) == image.pixel(x + 1, y);
+            return double(same) / double(std::max<qint64>(1, pairs));
+        };
+        const QImage picture = box->picture().toImage().convertToFormat(QImage::Format_ARGB32);
+        const double own = repeats(picture, QRect(QPoint(0, 0), inside.size()).intersected(picture.rect()));
+        // The part of the box the picture fills, in screen pixels, away
+        // from the frame.
+        const QRect part = QRectF(QPointF(inside.topLeft()) * scale, QSizeF(inside.size()) * scale)
+                               .toAlignedRect()
+                               .adjusted(2, 2, -2, -2);
+        const double painted = repeats(shown, part);
+        QVERIFY2(painted < own + (1 - own) * 0.1,
+                 qPrintable(QStringLiteral("at %1 dpi %2 % of neighbouring screen pixels repeat each other, %3 % of the "
+                                           "picture's own: drawn in blocks, not smoothed")
+                                .arg(96 * scale)
+                                .arg(100 * painted, 0, 'f', 1)
+                                .arg(100 * own, 0, 'f', 1)));
+    }
+
+    // The scalable icon is the picture of the PNG icons: drawn at each
+    // size (by rsvg-convert, as a desktop's icon loader draws it), it is
+    // within a few shades of that size's PNG, pixel for pixel.
+    void scalableIconIsThePngsPicture_data()
+    {
+        QTest::addColumn<int>("size");
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            QTest::newRow(qPrintable(QStringLiteral("%1 px").arg(size))) << size;
+    }
+    void scalableIconIsThePngsPicture()
+    {
+        QFETCH(int, size);
+#ifdef Q_OS_WIN
+        QSKIP("rsvg-convert is a program of the Linux side");
+#endif
+        const QString icons = QStringLiteral(KESTRUNE_SOURCE_DIR "/resources/icon/");
+        QProcess draw;
+        draw.start(QStringLiteral("rsvg-convert"), {QStringLiteral("-w"), QString::number(size), QStringLiteral("-h"),
+                                                    QString::number(size), icons + QStringLiteral("kestrune.svg")});
+        QVERIFY2(draw.waitForFinished(10000) && draw.exitCode() == 0,
+                 "rsvg-convert (librsvg2-bin, which make test installs) did not draw resources/icon/kestrune.svg");
+        const QImage drawn = QImage::fromData(draw.readAllStandardOutput()).convertToFormat(QImage::Format_ARGB32);
+        const QImage png = QImage(icons + QStringLiteral("kestrune-%1.png").arg(size)).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(drawn.size(), QSize(size, size));
+        QCOMPARE(png.size(), QSize(size, size));
+        // Colours premultiplied by their opacity, so a transparent corner
+        // counts the same whatever colour it hides.
+        double sum = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const QColor a = QColor::fromRgba(qPremultiply(drawn.pixel(x, y)));
+                const QColor b = QColor::fromRgba(qPremultiply(png.pixel(x, y)));
+                sum += std::pow(a.red() - b.red(), 2) + std::pow(a.green() - b.green(), 2) + std::pow(a.blue() - b.blue(), 2)
+                       + std::pow(a.alpha() - b.alpha(), 2);
+            }
+        const double rmse = std::sqrt(sum / (4.0 * size * size));
+        QVERIFY2(rmse < 8, qPrintable(QStringLiteral("at %1 px the scalable icon is %2 (RMSE of 0 to 255) from kestrune-%1.png")
+                                          .arg(size).arg(rmse, 0, 'f', 1)));
     }
 
     // The picture box takes the focus (the table's), and a screen reader

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 
 #include "base/strings.h"
+#include "support/compare.h"
 #include "support/expected.h"
 #include "support/harness.h"
 #include "widgets/scriptbox.h"
@@ -43,11 +44,11 @@ private:
             QTest::newRow(qPrintable(qstr(identity(table->id).caption)))
                 << table->id << expected::itemLines(table->id);
     }
-    static bool hasLines(WindowId id, const QStringList &lines)
+    // Why a row has no lines: for the FAIL line.
+    static QString noLines(WindowId id)
     {
-        if (lines.isEmpty())
-            qWarning("%s is an item window, and support/expected.cpp has no lines for it", qPrintable(windowName(id)));
-        return !lines.isEmpty();
+        return windowName(id) + QStringLiteral(" is an item window, and support/expected.cpp has no lines for it "
+                                               "(itemWindowLines)");
     }
 
 private slots:
@@ -74,7 +75,7 @@ private slots:
         QFETCH(WindowId, id);
         QFETCH(QStringList, lines);
         QFETCH(QString, pattern);
-        QVERIFY(hasLines(id, lines));
+        QVERIFY2(!lines.isEmpty(), qPrintable(noLines(id)));
         Harness app;
         app.open(id);
 
@@ -84,7 +85,7 @@ private slots:
         app.press(id, "Make Script");
         QCOMPARE(app.visibleWindows(), QList<WindowId>{WindowId::Display});
         const QString empty = fillIn(lines, [](int) { return QString(); });
-        QCOMPARE(visibleBreaks(displayed(app)), visibleBreaks(empty));
+        COMPARE_TEXT(displayed(app), empty, "tests/support/expected.cpp (itemWindowLines, every field empty)");
 
         // Every field filled, typed in by the keyboard.
         app.press(WindowId::Display, "Make Another Script");
@@ -94,9 +95,9 @@ private slots:
             app.type(id, QStringLiteral("Text%1").arg(n), value(n));
         app.press(id, "Make Script");
         const QString full = fillIn(lines, value);
-        QCOMPARE(visibleBreaks(displayed(app)), visibleBreaks(full));
+        COMPARE_TEXT(displayed(app), full, "tests/support/expected.cpp (itemWindowLines, every field the row's pattern)");
         // Select all and copy gives the same bytes.
-        QCOMPARE(visibleBreaks(copyAll(app.control(WindowId::Display, "Text1"))), visibleBreaks(full));
+        COMPARE_TEXT(copyAll(app.control(WindowId::Display, "Text1")), full, "tests/support/expected.cpp (itemWindowLines, copied)");
 
         // Back again and once more: the same fields, the same text, replacing
         // what the box held.
@@ -104,7 +105,7 @@ private slots:
         app.press(WindowId::Display, "Make Another Script");
         app.open(id);
         app.press(id, "Make Script");
-        QCOMPARE(visibleBreaks(displayed(app)), visibleBreaks(full));
+        COMPARE_TEXT(displayed(app), full, "tests/support/expected.cpp (itemWindowLines, made again)");
     }
 
     void pastedLinesKeepTheFirst()
@@ -114,7 +115,7 @@ private slots:
         app.paste(WindowId::Armour, "Text3", "Leather\r\nID=0x1234");
         app.press(WindowId::Armour, "Make Script");
         const QString leather = fillIn(expected::armourLines, [](int n) { return n == 3 ? QStringLiteral("Leather") : QString(); });
-        QCOMPARE(visibleBreaks(displayed(app)), visibleBreaks(leather));
+        COMPARE_TEXT(displayed(app), leather, "tests/support/expected.cpp (armourLines)");
     }
 
     void rangesAddOnlyTheSpace_data()
@@ -185,7 +186,7 @@ private slots:
         app.type(WindowId::Items, "Text1", "second");
         app.press(WindowId::Items, "Make Script");
         const QString second = fillIn(expected::itemsLines, [](int n) { return n == 1 ? QStringLiteral("second") : QString(); });
-        QCOMPARE(visibleBreaks(displayed(app)), visibleBreaks(second));
+        COMPARE_TEXT(displayed(app), second, "tests/support/expected.cpp (itemsLines)");
     }
 
     // The fields in the order of their numbers, as many as the window's
@@ -212,12 +213,13 @@ private slots:
     {
         QFETCH(WindowId, id);
         QFETCH(QStringList, order);
-        QVERIFY(hasLines(id, order));
+        QVERIFY2(!order.isEmpty(), qPrintable(noLines(id)));
         Harness app;
         app.open(id);
         QWidget *window = app.window(id);
         QCOMPARE(window->focusWidget()->objectName(), order.first());
-        QCOMPARE(tabWalk(window, int(order.size())), order.mid(1) << order.first());
+        COMPARE_LIST(tabWalk(window, int(order.size())), order.mid(1) << order.first(),
+                     "tests/support/expected.cpp (itemWindowLines: the fields by number, then Command1 to Command3)");
     }
 
     void freshAfterTheTitleBarClose_data()

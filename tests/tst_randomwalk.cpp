@@ -23,12 +23,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
 #include <set>
 
 #include "base/twips.h"
+#include "support/compare.h"
 #include "support/harness.h"
 #include "walk/model.h"
 #include "widgets/scriptbox.h"
@@ -518,8 +520,7 @@ public:
             QStringList expectedFields = s.fields.keys();
             expectedFields.sort();
             if (fields != expectedFields)
-                return QStringLiteral("%1 has the fields %2, the model %3")
-                    .arg(name, fields.join(u' '), expectedFields.join(u' '));
+                return QStringLiteral("%1's fields: %2").arg(name, listDifference(fields, expectedFields, modelSource(id)));
             QStringList boxes;
             for (ScriptBox *b : w->findChildren<ScriptBox *>()) {
                 boxes << b->objectName();
@@ -534,12 +535,10 @@ public:
             buttons.sort();
             expectedButtons.sort();
             if (buttons != expectedButtons)
-                return QStringLiteral("%1 has the buttons %2, the model %3")
-                    .arg(name, buttons.join(u' '), expectedButtons.join(u' '));
+                return QStringLiteral("%1's buttons: %2").arg(name, listDifference(buttons, expectedButtons, modelSource(id)));
             boxes.sort();
             if (boxes != s.boxes.keys())
-                return QStringLiteral("%1 has the boxes %2, the model %3")
-                    .arg(name, boxes.join(u' '), QStringList(s.boxes.keys()).join(u' '));
+                return QStringLiteral("%1's boxes: %2").arg(name, listDifference(boxes, s.boxes.keys(), modelSource(id)));
         }
         if (!app->ended() && !anyVisible)
             return QStringLiteral("the program runs with no visible window");
@@ -583,6 +582,132 @@ private:
     Figures *figures;
     QString failure;
 };
+
+// What the walk has done so far, as the model tells it: the buttons it
+// pressed and the windows it discarded (closed by the title bar, or the
+// About window by its own ways).
+struct Coverage {
+    std::set<QString> pressed; // "Form1.Command1"
+    std::set<WindowId> discarded;
+
+    static QString key(WindowId id, const QString &button) { return windowName(id) + u'.' + button; }
+    bool pressedAll(WindowId id) const
+    {
+        for (const Button &b : window(id).buttons)
+            if (!pressed.count(key(id, b.name)))
+                return false;
+        return true;
+    }
+    // Whether the window still has a button to press or is still to be
+    // discarded.
+    bool pending(WindowId id) const { return !pressedAll(id) || !discarded.count(id); }
+    bool complete() const
+    {
+        for (const Window &w : windows())
+            if (pending(w.id))
+                return false;
+        return true;
+    }
+    // After an action was done: EXISTED, the windows that existed before it.
+    void record(const Action &x, const std::set<WindowId> &existed, const Model &model)
+    {
+        if (x.kind == Kind::Press)
+            pressed.insert(key(x.win, x.control));
+        else if ((x.kind == Kind::Close || x.kind == Kind::AboutKey || x.kind == Kind::AboutClick)
+                 && existed.count(x.win) && !model.state(x.win).exists)
+            discarded.insert(x.win);
+    }
+};
+
+std::set<WindowId> existing(const Model &model)
+{
+    std::set<WindowId> ids;
+    for (const WindowIdentity &w : windowTable)
+        if (model.state(w.id).exists)
+            ids.insert(w.id);
+    return ids;
+}
+
+// The window a button shows, if it shows one.
+std::optional<WindowId> shows(const Button &b)
+{
+    switch (b.effect) {
+    case Effect::Open:
+    case Effect::OpenBeside:
+        return b.target;
+    case Effect::MakeScript:
+        return WindowId::Display;
+    case Effect::ToMenu:
+        return WindowId::MainMenu;
+    case Effect::End:
+    case Effect::Fill:
+        break;
+    }
+    return std::nullopt;
+}
+
+// Until every button of the model has been pressed and every window
+// discarded, the walk does what is left, so that its coverage does not
+// hang on luck: a button of a visible window not pressed yet (Exit, which
+// ends the run, after the others); else a visible window's title-bar close,
+// once its buttons are done; else the first button on the shortest way
+// to a window with something left. The choice among several is the seed's.
+// Empty when nothing is left; WHY names a window no button of the model
+// leads to.
+std::optional<Action> owed(std::mt19937_64 &rng, const Model &model, const Coverage &done, QString &why)
+{
+    if (done.complete())
+        return std::nullopt;
+    const QList<WindowId> visible = model.visible();
+    const auto pick = [&](const QList<Action> &list) { return list[qsizetype(rng() % std::size_t(list.size()))]; };
+    const auto press = [&](WindowId win, const QString &button) {
+        Action x{Kind::Press, win, button, {}};
+        x.press = rng() % 6 < 4 ? Press::Mouse : rng() % 2 ? Press::SpaceKey : Press::EnterKey;
+        return x;
+    };
+    QList<Action> presses, closes, ends;
+    for (WindowId win : visible) {
+        for (const Button &b : window(win).buttons)
+            if (!done.pressed.count(Coverage::key(win, b.name)))
+                (b.effect == Effect::End ? ends : presses) << press(win, b.name);
+        if (!done.discarded.count(win))
+            closes << Action{Kind::Close, win, {}, {}};
+    }
+    if (!presses.isEmpty())
+        return pick(presses);
+    if (!closes.isEmpty())
+        return pick(closes);
+    if (!ends.isEmpty())
+        return pick(ends);
+
+    // The shortest way from a visible window to one with something left.
+    std::map<WindowId, std::pair<WindowId, QString>> firstStep; // window reached: the first press on the way
+    QList<WindowId> queue;
+    for (WindowId win : visible) {
+        firstStep[win] = {win, QString()};
+        queue << win;
+    }
+    for (qsizetype i = 0; i < queue.size(); ++i) {
+        const WindowId at = queue[i];
+        if (done.pending(at) && !firstStep[at].second.isEmpty())
+            return press(firstStep[at].first, firstStep[at].second);
+        for (const Button &b : window(at).buttons) {
+            const std::optional<WindowId> to = shows(b);
+            if (!to || firstStep.count(*to) || !find(*to))
+                continue;
+            firstStep[*to] = firstStep[at].second.isEmpty() ? std::pair{at, b.name} : firstStep[at];
+            queue << *to;
+        }
+    }
+    QStringList unreachable;
+    for (const Window &w : windows())
+        if (done.pending(w.id))
+            unreachable << windowName(w.id);
+    why = QStringLiteral("the walk cannot reach %1: no button of tests/walk/model.h shows it from %2")
+              .arg(unreachable.join(QStringLiteral(", ")),
+                   visible.isEmpty() ? QStringLiteral("the main menu") : windowName(visible.first()));
+    return std::nullopt;
+}
 
 // The next action, drawn from what the model says the user sees.
 Action draw(std::mt19937_64 &rng, const Model &model)
@@ -770,11 +895,22 @@ private slots:
         Runner &runner = *walker;
         std::vector<Action> steps;
         QString why;
+        Coverage coverage;
         const qint64 last = only ? *only->rbegin() + 1 : count;
         for (qint64 i = 0; i < last && why.isEmpty(); ++i) {
             runner.ready();
-            steps.push_back(draw(rng, runner.state()));
+            QString unreachable;
+            const std::optional<Action> next = owed(rng, runner.state(), coverage, unreachable);
+            QVERIFY2(unreachable.isEmpty(), qPrintable(unreachable));
+            steps.push_back(next ? *next : draw(rng, runner.state()));
+            const std::set<WindowId> existed = existing(runner.state());
             if (runner.execute(steps.back())) {
+                coverage.record(steps.back(), existed, runner.state());
+                if (next && coverage.complete()) {
+                    std::printf("random walk: every button pressed and every window discarded by step %lld\n",
+                                static_cast<long long>(i));
+                    std::fflush(stdout);
+                }
                 ++figures.actions;
                 if (!only)
                     why = runner.check();
@@ -832,8 +968,10 @@ private slots:
                     seconds);
         std::fflush(stdout);
 
-        // A walk this long reaches every window and every button; one that
-        // does not has lost a window somewhere.
+        // The walk reaches every button and discards every window before it
+        // draws at random (owed above), within its first few hundred
+        // actions; a walk of 2000 that has not has lost a window or a button
+        // somewhere, in the program or in the model.
         if (!only && count >= 2000) {
             QStringList missed;
             for (const Window &w : windows()) {
@@ -843,7 +981,8 @@ private slots:
                     if (!figures.pressed.count(windowName(w.id) + u'.' + b.name))
                         missed << windowName(w.id) + u'.' + b.name;
             }
-            QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("never reached: ") + missed.join(QStringLiteral(", "))));
+            QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("never reached: ") + missed.join(QStringLiteral(", "))
+                                                  + QStringLiteral(" (the walk reaches what tests/walk/model.h lists)")));
         }
     }
 

@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 
 #include "base/desktop.h"
+#include "support/compare.h"
 #include "support/harness.h"
 #include "support/layout.h"
 #include "support/pixels.h"
@@ -143,7 +144,7 @@ QString yesNo(bool b)
 class Faults
 {
 public:
-    explicit Faults(QString where) : where(std::move(where)) {}
+    Faults(QString where, QString source) : source(std::move(source)), where(std::move(where)) {}
     void compare(const QString &control, const QString &property, const QString &has, const QString &table)
     {
         if (has != table)
@@ -155,7 +156,14 @@ public:
         compare(control, property, yesNo(has), yesNo(table));
     }
     void add(const QString &fault) { list << where + QLatin1Char(' ') + fault; }
+    // A text that differs: where it first does.
+    void compareText(const QString &control, const QString &has, const QString &table)
+    {
+        if (has != table)
+            add(QStringLiteral("%1 text: %2").arg(control, textDifference(has, table, source)));
+    }
     QStringList list;
+    const QString source; // where the table is written
 
 private:
     QString where;
@@ -268,7 +276,7 @@ void compareControl(Faults &faults, QWidget *w, const Control &c)
         text = box->script();
         wraps = box->lineWrapMode() != QPlainTextEdit::NoWrap && box->wordWrapMode() != QTextOption::NoWrap;
     }
-    faults.compare(name, QStringLiteral("text"), quoted(text), quoted(c.text));
+    faults.compareText(name, text, c.text);
     faults.compare(name, QStringLiteral("alignment"), alignmentName(alignment), alignmentName(c.alignment));
     faults.compare(name, QStringLiteral("wraps"), wraps, c.wraps);
     compareFont(faults, name, w, c);
@@ -318,7 +326,7 @@ private slots:
         Harness app;
         QWidget *window = app.open(id);
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        Faults faults(QString::fromLatin1(layout->name));
+        Faults faults(QString::fromLatin1(layout->name), layoutSource(id));
         faults.compare({}, QStringLiteral("object name"), window->objectName(), QString::fromLatin1(layout->name));
         compareWindow(faults, window, *layout);
 
@@ -338,7 +346,8 @@ private slots:
         }
         for (const QString &extra : has.keys())
             faults.add(extra + QStringLiteral(": in the window, not in the table"));
-        QVERIFY2(faults.list.isEmpty(), qPrintable(QLatin1Char('\n') + faults.list.join(QLatin1Char('\n'))));
+        QVERIFY2(faults.list.isEmpty(), qPrintable(QLatin1Char('\n') + faults.list.join(QLatin1Char('\n'))
+                                                   + QStringLiteral("\n(the table: %1)").arg(faults.source)));
     }
 
     // A focused button is pressed by Enter (either key) or Space, with no

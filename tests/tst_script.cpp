@@ -9,7 +9,9 @@
 
 #include "base/strings.h"
 #include "script/rows.h"
+#include "support/compare.h"
 #include "support/expected.h"
+#include "support/forms.h"
 #include "windows/advancedwindow.h"
 #include "windows/characterwindow.h"
 #include "windows/itemwindow.h"
@@ -149,50 +151,74 @@ private slots:
             return u"v" + QString::number(fieldNumber(field)).toStdU16String();
         });
         const QString written = q(render(table->rows, table->keys, textsOf(shown)));
-        QCOMPARE(written, expected::fillIn(lines, [](int n) { return QStringLiteral("v%1").arg(n); }));
+        COMPARE_TEXT(written, expected::fillIn(lines, [](int n) { return QStringLiteral("v%1").arg(n); }),
+                     "tests/support/expected.cpp (itemWindowLines), each field TextN showing vN");
     }
 
-    // The Humans & Animals window's two parts with each field showing the
-    // text it starts with.
-    void characterTables_data()
+    // The Humans & Animals window's parts and the Advanced window's blocks,
+    // each the program's part against the tests' of the same button
+    // (support/forms.cpp): with every field showing its first text, and
+    // with every field TextN showing "vN", so each value is in its place.
+    void partTables_data()
     {
+        QTest::addColumn<QString>("source");
         QTest::addColumn<std::span<const Row>>("rows");
-        QTest::addColumn<QStringList>("lines");
-        QTest::newRow("P1") << characterPart1 << expected::freshPart1;
-        QTest::newRow("P2") << characterPart2 << expected::freshPart2;
+        QTest::addColumn<KeySource>("keys");
+        QTest::addColumn<QString>("button");
+        for (const CharacterPart &part : characterParts) {
+            const QString button = qstr(part.button.name);
+            QTest::newRow(qPrintable("Form9 " + button)) << "characterForm()" << part.rows << KeySource::Program << button;
+        }
+        for (const TriggerBlock &block : triggerBlocks) {
+            const QString button = qstr(block.button.name);
+            QTest::newRow(qPrintable("Form7 " + button)) << "advancedForm()" << block.rows << KeySource::Captions << button;
+        }
     }
-    void characterTables()
+    void partTables()
     {
+        QFETCH(QString, source);
         QFETCH(std::span<const Row>, rows);
-        QFETCH(QStringList, lines);
+        QFETCH(KeySource, keys);
+        QFETCH(QString, button);
+        const QString where = QStringLiteral("%1, %2").arg(QString::fromLatin1(expected::formsFile), source);
+        const expected::Form &form = source.startsWith(u'c') ? expected::characterForm() : expected::advancedForm();
+        const expected::FormPart *part = form.part(button);
+        QVERIFY2(part, qPrintable(QStringLiteral("%1 writes rows, and %2 has no part of that button").arg(button, where)));
+
         std::map<std::string_view, std::u16string> initial;
         for (const Row &row : rows)
             for (int i = 0; i < row.fieldCount(); ++i)
                 initial[row.fields[std::size_t(i)].place.name] = std::u16string(row.fields[std::size_t(i)].initial);
-        const Shown shown = shownBy(rows, [&initial](std::string_view field) { return initial.at(field); });
-        QCOMPARE(q(render(rows, KeySource::Program, textsOf(shown))), lines.join(QStringLiteral("\r\n")));
+        const Shown fresh = shownBy(rows, [&initial](std::string_view field) { return initial.at(field); });
+        COMPARE_TEXT(q(render(rows, keys, textsOf(fresh))), part->fresh(),
+                     QStringLiteral("%1, part %2, each field its first text").arg(where, part->name));
+
+        const Shown numbered = shownBy(rows, [](std::string_view field) {
+            return u"v" + QString::number(fieldNumber(field)).toStdU16String();
+        });
+        COMPARE_TEXT(q(render(rows, keys, textsOf(numbered))),
+                     part->written([](int n) { return QStringLiteral("v%1").arg(n); }),
+                     QStringLiteral("%1, part %2, each field TextN showing vN").arg(where, part->name));
     }
 
-    // The Advanced window's blocks, in the order of their buttons, every body
-    // field showing its own name: each block's headings as captioned, its
-    // own fields under them.
-    void triggerBlockTables()
+    // Every part of the tests' forms is a part of the program's.
+    void everyPartOfTheFormsIsTheProgramsToo()
     {
-        const QStringList blocks{
-            "ON=@EQUIP\r\nText1\r\nText2\r\nText3\r\nON=@UNEQUIP\r\nText4\r\nText5\r\nText6",
-            "ON=@DCLICK\r\nText7\r\nText8\r\nText9\r\nText10",
-            "ON=@CLICK\r\nText11\r\nText12\r\nText13",
-            "ON=@TIMER\r\nText14\r\nText15\r\nText16",
-            "ON=@DAMAGE\r\nText17\r\nText18\r\nText19\r\nText20",
-        };
-        QCOMPARE(qsizetype(triggerBlocks.size()), blocks.size());
-        for (std::size_t b = 0; b < triggerBlocks.size(); ++b) {
-            const auto rows = triggerBlocks[b].rows;
-            const Shown shown = shownBy(rows, [](std::string_view field) {
-                return std::u16string(field.begin(), field.end());
-            });
-            QCOMPARE(q(render(rows, KeySource::Captions, textsOf(shown))), blocks[qsizetype(b)]);
-        }
+        QStringList programs, tests;
+        for (const CharacterPart &part : characterParts)
+            programs << "Form9 " + qstr(part.button.name);
+        for (const TriggerBlock &block : triggerBlocks)
+            programs << "Form7 " + qstr(block.button.name);
+        for (const expected::FormPart &part : expected::characterForm().parts)
+            tests << "Form9 " + part.button.name;
+        for (const expected::FormPart &part : expected::advancedForm().parts)
+            tests << "Form7 " + part.button.name;
+        QStringList missing;
+        for (const QString &t : std::as_const(tests))
+            if (!programs.contains(t))
+                missing << t;
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 has parts the program does not write: %2")
+                                                   .arg(QString::fromLatin1(expected::formsFile), missing.join(", "))));
     }
 
     void joinPutsCrLfBetweenLinesOnly_data()

@@ -7,6 +7,7 @@
 
 #include "base/desktop.h"
 #include "base/strings.h"
+#include "support/compare.h"
 #include "support/expected.h"
 #include "support/harness.h"
 #include "support/names.h"
@@ -82,9 +83,9 @@ QString describe(const ProgramButton &b)
     return describe(b.window, b.name, b.caption);
 }
 
-QString notInTheModel(const QString &button)
+QString notInTheModel(const QString &button, WindowId window = WindowId::MainMenu)
 {
-    return button + QStringLiteral(" is not in the walk's model, tests/walk/model.h");
+    return button + QStringLiteral(" is not in the walk's model, ") + walk::modelSource(window);
 }
 
 } // namespace
@@ -113,7 +114,8 @@ private slots:
             order << b.name;
         QCOMPARE(menu->focusWidget()->objectName(), order.front());
         order << order.front();
-        QCOMPARE(tabWalk(menu, int(order.size()) - 1), order.mid(1));
+        COMPARE_LIST(tabWalk(menu, int(order.size()) - 1), order.mid(1),
+                     "tests/walk/model.h (the main menu's buttons, in their order)");
     }
 
     // Every window's caption, as the tests have it.
@@ -248,7 +250,7 @@ private slots:
         QFETCH(QStringList, moves);
         QFETCH(QString, missing);
         if (!missing.isEmpty())
-            QFAIL(qPrintable(notInTheModel(missing)));
+            QFAIL(qPrintable(notInTheModel(missing, from)));
         Harness app;
         app.open(from);
         WindowMoves watch;

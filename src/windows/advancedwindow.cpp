@@ -84,6 +84,7 @@ const QString explanation = QStringLiteral(
 } // namespace
 
 constinit const std::span<const TriggerBlock> triggerBlocks = blockTable;
+constinit const Place triggerOutput{"Text21", 5520, 5880, 5055, 1575};
 
 AdvancedWindow::AdvancedWindow(WindowRegistry &owner)
     : ManagedWindow(WindowId::Advanced, owner)
@@ -113,7 +114,7 @@ AdvancedWindow::AdvancedWindow(WindowRegistry &owner)
     }
 
     addLabel(this, {"Label8", 6600, 5640, 0, labelHeight}, QStringLiteral("Your Adv. Script piece will appear here."));
-    output = addScriptBox(this, {"Text21", 5520, 5880, 5055, 1575}, QStringLiteral("Advanced script piece"));
+    output = addScriptBox(this, triggerOutput, QStringLiteral("Advanced script piece"));
 
     CommandButton *howTo = addButton(this, {"Command6", u"How To.............", 6360, 7560, 1575, 255});
     CommandButton *exit = addButton(this, {"Command7", u"Exit", 7920, 7560, 975, 255});

@@ -21,6 +21,8 @@ struct TriggerBlock {
 
 // The window's five blocks, in the order of their buttons' numbers.
 extern const std::span<const TriggerBlock> triggerBlocks;
+// The one box every block is written into.
+extern const script::Place triggerOutput;
 
 // The Advanced window: trigger blocks from the lines the user types, each
 // Make Advanced writing its block into the one output box; How To opens the

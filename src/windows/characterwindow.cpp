@@ -9,6 +9,7 @@
 #include "base/twips.h"
 #include "widgets/commandbutton.h"
 #include "widgets/placement.h"
+#include "widgets/rowform.h"
 #include "widgets/scriptbox.h"
 
 namespace kestrune {
@@ -62,20 +63,20 @@ constexpr Row part2Rows[] = {
     key(3120, {"Label39", u"DESCRIPTION=", 3720}, {"Text39", 4920, 1575}),
 };
 
-constexpr ButtonPlace makePart1{"Command1", u"Make Script P1", 4200, 3600, 1215, 495};
-constexpr ButtonPlace makePart2{"Command4", u"Make Script P2", 5400, 3600, 1215, 495};
+constexpr CharacterPart partTable[] = {
+    {part1Rows, {"Command1", u"Make Script P1", 4200, 3600, 1215, 495}, {"Text40", 6720, 0, 3615, 4335}, u"Part 1 script"},
+    {part2Rows, {"Command4", u"Make Script P2", 5400, 3600, 1215, 495}, {"Text41", 6720, 4440, 3615, 2055}, u"Part 2 script"},
+};
+
 constexpr ButtonPlace exitButton{"Command3", u"Exit", 4200, 4080, 1215, 495};
 constexpr ButtonPlace cancelButton{"Command2", u"Cancel", 5400, 4080, 1215, 495};
 
 } // namespace
 
-constinit const std::span<const Row> characterPart1 = part1Rows;
-constinit const std::span<const Row> characterPart2 = part2Rows;
+constinit const std::span<const CharacterPart> characterParts = partTable;
 
 CharacterWindow::CharacterWindow(WindowRegistry &owner)
     : ManagedWindow(WindowId::Animals, owner)
-    , part1(this, characterPart1, KeySource::Program)
-    , part2(this, characterPart2, KeySource::Program)
 {
     // The rule between the two columns, one pixel wide on the 3600 line.
     auto *rule = new QFrame(this);
@@ -87,15 +88,19 @@ CharacterWindow::CharacterWindow(WindowRegistry &owner)
 
     addLabel(this, {"Label25", 0, 6960, 3495, labelHeight}, QStringLiteral("Put a skill in the box so it looks like:PARRYING={ "));
 
-    box1 = addScriptBox(this, {"Text40", 6720, 0, 3615, 4335}, QStringLiteral("Part 1 script"));
-    box2 = addScriptBox(this, {"Text41", 6720, 4440, 3615, 2055}, QStringLiteral("Part 2 script"));
-
-    CommandButton *make1 = addButton(this, makePart1);
-    CommandButton *make2 = addButton(this, makePart2);
+    // Each part writes its rows into its own box.
+    QList<QWidget *> fields, makeButtons, boxes;
+    for (const CharacterPart &part : characterParts) {
+        const RowForm form(this, part.rows, KeySource::Program);
+        fields += form.fieldsByNumber();
+        ScriptBox *box = addScriptBox(this, part.box, qstr(part.boxName));
+        CommandButton *make = addButton(this, part.button);
+        connect(make, &QPushButton::clicked, this, [box, form] { box->setScript(form.script()); });
+        makeButtons << make;
+        boxes << box;
+    }
     CommandButton *exit = addButton(this, exitButton);
     CommandButton *cancel = addButton(this, cancelButton);
-    connect(make1, &QPushButton::clicked, this, [this] { box1->setScript(part1.script()); });
-    connect(make2, &QPushButton::clicked, this, [this] { box2->setScript(part2.script()); });
     connect(cancel, &QPushButton::clicked, this, [this] { registry().navigate(id(), WindowId::MainMenu); });
     connect(exit, &QPushButton::clicked, this, [this] { registry().end(); });
 
@@ -104,9 +109,8 @@ CharacterWindow::CharacterWindow(WindowRegistry &owner)
     // Every field by its number across both columns, so the skill rows are
     // visited Text23, Text24, ... and not row by row; then the buttons and
     // the two boxes.
-    QList<QWidget *> fields = part1.fieldsByNumber() + part2.fieldsByNumber();
     sortByNumber(fields);
-    const QList<QWidget *> order = fields + QList<QWidget *>{make1, exit, make2, cancel, box1, box2};
+    const QList<QWidget *> order = fields + QList<QWidget *>{makeButtons[0], exit, makeButtons[1], cancel} + boxes;
     chainTabOrder(order);
     order.first()->setFocus();
 }

@@ -4,15 +4,24 @@
 
 #include "script/rows.h"
 #include "shell/registry.h"
-#include "widgets/rowform.h"
+#include "widgets/placement.h"
 
 namespace kestrune {
 
 class ScriptBox;
 
-// The two columns of rows: the first part, left of the rule, and the second.
-extern const std::span<const script::Row> characterPart1;
-extern const std::span<const script::Row> characterPart2;
+// A part of the character definition: its rows, the button that writes
+// them and the box they are written into, with what a screen reader calls
+// that box.
+struct CharacterPart {
+    std::span<const script::Row> rows;
+    ButtonPlace button;
+    script::Place box;
+    std::u16string_view boxName;
+};
+
+// The window's parts: the first, left of the rule, and the second.
+extern const std::span<const CharacterPart> characterParts;
 
 // The Humans & Animals window: a character definition in two parts, each
 // from its own column of rows and written into its own box on this window.
@@ -23,9 +32,6 @@ class CharacterWindow : public ManagedWindow
 public:
     explicit CharacterWindow(WindowRegistry &owner);
 
-private:
-    RowForm part1, part2;
-    ScriptBox *box1, *box2;
 };
 
 } // namespace kestrune

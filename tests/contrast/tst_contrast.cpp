@@ -149,6 +149,78 @@ Ring ringOf(const QImage &focused, const QImage &unfocused, const QRect &r)
     return ring;
 }
 
+// The tests' table of the controls' edges, on any palette. An unfocused
+// field's, box's or button's edge is drawn in the first colour from the
+// window's towards its text's, in twentieths, that stands 3.2:1 from the
+// window (the text's itself if none does). A focused one's ring is the
+// first from the highlight's towards black on a light window, white on a
+// dark one, that stands 3.2:1 from the window, the unfocused edge, the
+// fields' background and the buttons' face (black or white if none does).
+// The corners are rounded.
+QRgb firstStandingOut(const QColor &from, const QColor &towards, const QList<QRgb> &against)
+{
+    for (int step = 0; step <= 20; ++step) {
+        const float t = float(step) / 20;
+        const QColor mixed = QColor::fromRgbF(from.redF() + (towards.redF() - from.redF()) * t,
+                                              from.greenF() + (towards.greenF() - from.greenF()) * t,
+                                              from.blueF() + (towards.blueF() - from.blueF()) * t);
+        if (std::all_of(against.begin(), against.end(), [&](QRgb c) { return contrast(mixed.rgb(), c) >= 3.2; }))
+            return mixed.rgb();
+    }
+    return towards.rgb();
+}
+
+QRgb expectedEdge(const QPalette &palette, bool focused)
+{
+    const QRgb window = palette.color(QPalette::Window).rgb();
+    const QColor text = palette.color(QPalette::WindowText);
+    const QRgb edge = firstStandingOut(palette.color(QPalette::Window), text, {window});
+    if (!focused)
+        return edge;
+    const QColor far = qGray(window) > qGray(text.rgb()) ? QColor(Qt::black) : QColor(Qt::white);
+    return firstStandingOut(palette.color(QPalette::Highlight), far,
+                            {window, edge, palette.color(QPalette::Base).rgb(), palette.color(QPalette::Button).rgb()});
+}
+
+// Whether two colours are the same but for rounding.
+bool near(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 && std::abs(qBlue(a) - qBlue(b)) <= 2;
+}
+
+QString hex(QRgb c)
+{
+    return QStringLiteral("#%1").arg(c & 0xffffff, 6, 16, QLatin1Char('0'));
+}
+
+// How far a colour is from another, in the sum of its channels.
+int distance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+// The edge as drawn: the outermost ring's colour at the middle of its top
+// side, and its corners. A rounded corner leaves the ring's corner pixel
+// the window's (the edge does not reach it); a square one covers it with
+// the edge, whole or but for its smoothing. A corner another control
+// covers tells nothing, so the edge is square when none of its four is
+// clear. A box's corners stand on its style's own square frame, so only
+// fields' and buttons' corners are read.
+QString edgeFault(const QImage &image, const QRect &r, QRgb expected, bool focused, QRgb window, bool corners)
+{
+    const QRgb drawn = image.pixel(r.center().x(), r.top());
+    QStringList faults;
+    if (!near(drawn, expected))
+        faults << QStringLiteral("%1 edge %2, the table's %3").arg(focused ? "focused" : "unfocused", hex(drawn), hex(expected));
+    const int span = std::max(1, distance(drawn, window));
+    bool rounded = !corners;
+    for (const QPoint corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+        rounded = rounded || distance(image.pixel(corner), window) * 10 < span * 3;
+    if (!rounded)
+        faults << QStringLiteral("square corners (%1 at the top left), the table's rounded").arg(hex(image.pixel(r.topLeft())));
+    return faults.join(QStringLiteral(", "));
+}
+
 // A high-contrast palette as a desktop hands it over: black on white, or
 // (inverse) white on black, the selection in a strong colour of its own.
 QPalette highContrast(bool inverse)
@@ -196,13 +268,25 @@ private slots:
             image.save(QDir(QString::fromLocal8Bit(shots)).filePath(windowName(id) + QStringLiteral(".png")));
 
         double edges = 0, texts = 21;
+        int focusedEdges = 0, unfocusedEdges = 0;
         QStringList faults;
         const auto rectOf = [window](const QWidget *w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
         QList<QRect> controls;
         for (const QWidget *w : window->findChildren<QWidget *>())
             if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QPushButton *>(w))
                 controls << rectOf(w);
+        // Each edge's colour and corners, against the table above
+        // (tst_contrast.cpp, expectedEdge).
+        const auto drawnEdge = [&](const QWidget *w) {
+            const bool focused = w->hasFocus();
+            const bool box = qobject_cast<const QPlainTextEdit *>(w);
+            if (const QString fault = edgeFault(image, rectOf(w), expectedEdge(w->palette(), focused), focused, windowColour, !box);
+                !fault.isEmpty())
+                faults << QStringLiteral("%1 %2").arg(w->objectName(), fault);
+            (focused ? focusedEdges : unfocusedEdges)++;
+        };
         const auto edge = [&](const QWidget *w) {
+            drawnEdge(w);
             const double c = edgeContrast(image, rectOf(w), controls);
             if (c == 0)
                 return; // no side of it has the window beside it
@@ -235,7 +319,12 @@ private slots:
               unsigned(windowColour & 0xffffff),
               edges == 0 ? "(no control with the window beside it)" : qPrintable(QStringLiteral("%1:1").arg(edges, 0, 'f', 2)),
               texts);
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))
+                                              + QStringLiteral(" (the edges' table: expectedEdge, tests/contrast/tst_contrast.cpp)")));
+        // Every window with controls but the How To window opens with one of
+        // them focused: its focused edge was read too.
+        if (unfocusedEdges > 0 && id != WindowId::HowTo)
+            QVERIFY2(focusedEdges == 1, qPrintable(QStringLiteral("%1 focused edges read").arg(focusedEdges)));
     }
 
     // The focus ring of every field, box and button at least 2 pixels

@@ -31,6 +31,7 @@
 
 #include "base/strings.h"
 #include "shell/registry.h"
+#include "support/compare.h"
 #include "support/expected.h"
 #include "walk/model.h"
 
@@ -97,12 +98,32 @@ private:
     QStringList said;
 };
 
+// Each utterance in quotes, a long one cut short: where two differ is
+// told apart (nearest below).
 QString quoted(const QStringList &texts)
 {
     QStringList q;
-    for (QString t : texts)
-        q << u'"' + t.replace(u'\n', QLatin1StringView("\\n")) + u'"';
+    for (QString t : texts) {
+        t.replace(u'\n', QLatin1StringView("\\n"));
+        q << u'"' + (t.size() > 100 ? t.left(100) + QStringLiteral("...") : t) + u'"';
+    }
     return q.isEmpty() ? QStringLiteral("nothing") : q.join(QLatin1StringView(", "));
+}
+
+// Of what was heard, the utterance that begins most like the one expected
+// and missed, and where the two part; empty if none begins like it.
+QString nearest(const QStringList &heard, const QString &missed, const QString &source)
+{
+    qsizetype best = 0;
+    QString closest;
+    for (const QString &h : heard) {
+        qsizetype same = 0;
+        while (same < h.size() && same < missed.size() && h[same] == missed[same])
+            ++same;
+        if (same > best)
+            best = same, closest = h;
+    }
+    return best < 10 ? QString() : QStringLiteral("; the nearest utterance heard: ") + test::textDifference(closest, missed, source);
 }
 
 class Walk
@@ -149,9 +170,14 @@ public:
         }
         transcript << heard;
         consumed = from + heard.size();
+        QString source;
+        for (const WindowIdentity &w : windowTable)
+            if (windowName(w.id) == window)
+                source = expected::spokenSource(w.id);
         fail(window, control,
-             QStringLiteral("after %1: heard %2; expected %3")
-                 .arg(key.isEmpty() ? QStringLiteral("the window") : QStringLiteral("key ") + key, quoted(heard), quoted(said)));
+             QStringLiteral("after %1: heard %2; expected %3 (expected from %4)%5")
+                 .arg(key.isEmpty() ? QStringLiteral("the window") : QStringLiteral("key ") + key, quoted(heard), quoted(said),
+                      source, nearest(heard, said[found], source)));
     }
 
     // How far the walk has heard.

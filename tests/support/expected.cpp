@@ -1,5 +1,6 @@
 #include "support/expected.h"
 
+#include "support/forms.h"
 #include "support/layout.h"
 
 #include <algorithm>
@@ -19,15 +20,6 @@ const QStringList potionsLines{
 const QStringList itemsLines{
     "[ITEMDEF <1>]", "ID=<2>", "DEFNAME=<3>", "RESOURCE=<4>", "SKILLMAKE=<5>", "WEIGHT=<6>",
     "CATEGORY=<7>", "SUBSECTION=<8>", "DESCRIPTION=<9>"};
-
-const QStringList freshPart1{
-    "[CHARDEF ]", "DEFNAME=", "NAME=", "ID=", "SOUND=", "ICON=", "DAMAGE=", "ARMOUR=", "RESOURCES=", "CAN=,",
-    "FOODTYPE=", "SHELTER=", "DESIRES=", "AVERSIONS=", "ON=@CREATE", "COLOR=", "STR={ }", "DEX={ }", "INT={ }",
-    "PARRYING={ 15.0 30.0}", "HIDING={ 60 40}", "NPC=",
-};
-const QStringList freshPart2{
-    "FAME={ }", "KARMA={ }", "ON=@NPCRESTOCK", "ITEM=", "ITEM=", "ITEM=", "CATEGORY=", "SUBSECTION=", "DESCRIPTION=",
-};
 
 const QList<std::pair<WindowId, QStringList>> itemWindowLines{
     {WindowId::Armour, armourLines},
@@ -228,17 +220,6 @@ QList<Spoken> itemFields(WindowId id)
     return fields.values();
 }
 
-// An Advanced block's fields: its heading labels the first, the others are
-// called by heading and line.
-QList<Spoken> triggerFields(int first, const QString &heading, int lines)
-{
-    QList<Spoken> fields;
-    for (int line = 1; line <= lines; ++line)
-        fields << field(QStringLiteral("Text%1").arg(first + line - 1),
-                        line == 1 ? heading : QStringLiteral("%1 line %2").arg(heading).arg(line));
-    return fields;
-}
-
 // The buttons Command<first> to Command<last>, in that order.
 QList<Spoken> buttons(WindowId id, int first, int last)
 {
@@ -289,33 +270,8 @@ QList<Spoken> spokenTabOrder(WindowId id)
     case WindowId::Weapons:
         // The Weapons window opens on its Make Script button.
         return buttons(id, 1, 3) + itemFields(id);
-    case WindowId::Advanced:
-        return triggerFields(1, "ON=@EQUIP", 3) + triggerFields(4, "ON=@UNEQUIP", 3) + buttons(id, 1, 1)
-               + triggerFields(7, "ON=@DCLICK", 4) + buttons(id, 2, 2) + triggerFields(11, "ON=@CLICK", 3)
-               + buttons(id, 3, 3) + triggerFields(14, "ON=@TIMER", 3) + triggerFields(17, "ON=@DAMAGE", 4)
-               + buttons(id, 4, 5) + QList<Spoken>{field("Text21", advancedBoxName)}
-               + buttons(id, 6, 8);
     case WindowId::HowTo:
         return everyButton(id) + QList<Spoken>{field("Text1", howToBoxName)};
-    case WindowId::Animals: {
-        // Labelled fields by their labels, the others by their names: the
-        // restock items, whose three "ITEM=" labels would name them alike,
-        // and the skill fields, whatever else Orca says of the text they hold.
-        QList<Spoken> fields;
-        const QStringList labelled{"[CHARDEF  ", "DEFNAME=", "NAME=", "ID=", "SOUND=", "ICON=", "DAMAGE=", "ARMOR=",
-                                   "RESOURCES=", "CAN=", "CAN= (2 of 2)", "FOODTYPE=", "SHELTER=", "DESIRES=",
-                                   "AVERSIONS=", "COLOR=", "STR={", "STR={ (2 of 2)", "DEX={", "DEX={ (2 of 2)",
-                                   "INT={", "INT={ (2 of 2)", "First skill (3 of 3)", "Second skill (1 of 3)",
-                                   "First skill (1 of 3)", "First skill (2 of 3)", "Second skill (2 of 3)",
-                                   "Second skill (3 of 3)", "NPC=", "FAME={", "FAME={ (2 of 2)", "KARMA={",
-                                   "KARMA={ (2 of 2)", "ITEM= (1 of 3)", "ITEM= (2 of 3)", "ITEM= (3 of 3)", "CATEGORY=", "SUBSECTION=",
-                                   "DESCRIPTION="};
-        for (qsizetype i = 0; i < labelled.size(); ++i)
-            fields << field(QStringLiteral("Text%1").arg(i + 1), labelled[i]);
-        return fields + QList<Spoken>{button(id, "Command1"), button(id, "Command3"),
-                                      button(id, "Command4"), button(id, "Command2"),
-                                      field("Text40", part1BoxName), field("Text41", part2BoxName)};
-    }
     case WindowId::Display: {
         // The box holds what an Armour window with every field empty made;
         // its first line is read after its name.
@@ -329,6 +285,17 @@ QList<Spoken> spokenTabOrder(WindowId id)
     case WindowId::Help:
         return {};
     default:
+        // A window of parts (support/forms.h): every control in its Tab
+        // order, a field by its label or its name, a box by what it holds.
+        if (const Form *form = formOf(id)) {
+            QList<Spoken> all;
+            const QStringList fields = form->fields();
+            for (const QString &name : form->tabOrder())
+                all << (fields.contains(name)                ? field(name, form->spokenName(name))
+                        : form->boxNames.contains(name) ? field(name, form->boxNames.value(name))
+                                                        : button(id, name));
+            return all;
+        }
         // An item window: its fields in the order of its lines, then Make
         // Script, Cancel and Exit.
         if (!itemLines(id).isEmpty())
@@ -336,6 +303,24 @@ QList<Spoken> spokenTabOrder(WindowId id)
         return {};
     }
     return {};
+}
+
+QString spokenSource(WindowId id)
+{
+    QString from;
+    if (formOf(id))
+        from = layoutSource(id);
+    else if (!itemLines(id).isEmpty())
+        from = QStringLiteral("itemWindowLines and the window's layout in tests/support/layout.cpp");
+    else if (id == WindowId::HowTo)
+        from = QStringLiteral("howToTopics and the window's layout in tests/support/layout.cpp");
+    else if (id == WindowId::Help)
+        from = QStringLiteral("helpNote");
+    else if (id == WindowId::About)
+        from = QStringLiteral("aboutLabels and aboutReadingOrder");
+    else
+        from = QStringLiteral("the window's layout in tests/support/layout.cpp");
+    return QStringLiteral("tests/support/expected.cpp (spokenWindow, spokenTabOrder), from ") + from;
 }
 
 const QString applicationId = QStringLiteral("example.kestrune.Kestrune");

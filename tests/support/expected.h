@@ -38,11 +38,6 @@ QString fillIn(const QStringList &lines, const std::function<QString(int)> &valu
 // How many fields the lines take: the highest N of their <N>.
 int fieldCount(const QStringList &lines);
 
-// The Humans & Animals window's two parts as a freshly opened window writes
-// them: only the skill fields hold text.
-extern const QStringList freshPart1;
-extern const QStringList freshPart2;
-
 // The How To window's topics: the button and the topic's lines, in the
 // order of the buttons' numbers.
 extern const QList<std::pair<QString, QStringList>> howToTopics;
@@ -83,6 +78,10 @@ struct Spoken {
     QStringList said;
 };
 QList<Spoken> spokenTabOrder(WindowId id);
+
+// Where what a screen reader should say of the window is written, for a
+// message: spokenWindow and spokenTabOrder, and the table they are made from.
+QString spokenSource(WindowId id);
 
 // The application id: the desktop pairs the program's windows with its
 // desktop entry and icon by this name.

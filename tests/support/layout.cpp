@@ -1,6 +1,7 @@
 #include "support/layout.h"
 
 #include "support/expected.h"
+#include "support/forms.h"
 
 namespace kestrune::expected {
 
@@ -10,46 +11,6 @@ constexpr int label = 255; // the height of a row's label
 constexpr int field = 285; // the height of a single-line field
 
 constexpr Qt::Alignment leftMiddle = Qt::AlignLeft | Qt::AlignVCenter;
-
-Control button(const QString &name, const QString &caption, int left, int top, int width, int height)
-{
-    Control c{name, left, top, width, height, Kind::Button, caption};
-    c.takesFocus = true;
-    return c;
-}
-
-// A caption on one line, from the left, in the middle of its height.
-Control caption(const QString &name, const QString &text, int left, int top, int width = open, int height = label)
-{
-    return {name, left, top, width, height, Kind::Label, text, leftMiddle};
-}
-
-// A note: its text wraps at word boundaries inside its box, from the top.
-Control note(const QString &name, const QString &text, int left, int top, int width, int height)
-{
-    Control c{name, left, top, width, height, Kind::Label, text, Qt::AlignLeft | Qt::AlignTop};
-    c.wraps = true;
-    return c;
-}
-
-Control textField(const QString &name, int left, int top, int width, const QString &initial = {})
-{
-    Control c{name, left, top, width, field, Kind::Field, initial, leftMiddle};
-    c.takesFocus = true;
-    return c;
-}
-
-// A script box: empty, wrapping its long lines, in the style's sunken panel.
-Control scriptBox(const QString &name, int left, int top, int width, int height)
-{
-    Control c{name, left, top, width, height, Kind::ScriptBox};
-    c.wraps = true;
-    c.takesFocus = true;
-    c.shape = Shape::StyledPanel;
-    c.shadow = Shadow::Sunken;
-    c.lineWidth = 1;
-    return c;
-}
 
 // A key label at the left edge, its field to the right.
 QList<Control> row(const QString &labelName, const QString &key, int top, const QString &fieldName, int fieldLeft,
@@ -74,13 +35,10 @@ QList<Control> itemButtons(int top, int width, int height, int cancelLeft, int e
             button("Command3", "Exit", 0, exitTop, exitWidth, height)};
 }
 
-// Fields TextN, TextN+1, ... under one another, one to each top.
-QList<Control> body(int first, int left, std::initializer_list<int> tops, int width)
+// A window made of parts: every control of its form.
+Layout formLayout(const Form &form, const char *name, const QString &title)
 {
-    QList<Control> fields;
-    for (int top : tops)
-        fields.append(textField(QStringLiteral("Text%1").arg(first++), left, top, width));
-    return fields;
+    return {form.id, name, title, form.width, form.height, form.controls()};
 }
 
 // The About window's labels: Arial, in sizes given in points, turned into
@@ -106,6 +64,46 @@ constexpr WindowKind aboutKind{true, true, false, false, false, false, false, fa
 constexpr WindowKind aboutOnNativeWayland{true, false, false, false, false, false, false, false, false};
 
 } // namespace
+
+Control button(const QString &name, const QString &caption, int left, int top, int width, int height)
+{
+    Control c{name, left, top, width, height, Kind::Button, caption};
+    c.takesFocus = true;
+    return c;
+}
+
+// A caption on one line, from the left, in the middle of its height.
+Control caption(const QString &name, const QString &text, int left, int top, int width, int height)
+{
+    return {name, left, top, width, height, Kind::Label, text, leftMiddle};
+}
+
+// A note: its text wraps at word boundaries inside its box, from the top.
+Control note(const QString &name, const QString &text, int left, int top, int width, int height)
+{
+    Control c{name, left, top, width, height, Kind::Label, text, Qt::AlignLeft | Qt::AlignTop};
+    c.wraps = true;
+    return c;
+}
+
+Control textField(const QString &name, int left, int top, int width, const QString &initial)
+{
+    Control c{name, left, top, width, field, Kind::Field, initial, leftMiddle};
+    c.takesFocus = true;
+    return c;
+}
+
+// A script box: empty, wrapping its long lines, in the style's sunken panel.
+Control scriptBox(const QString &name, int left, int top, int width, int height)
+{
+    Control c{name, left, top, width, height, Kind::ScriptBox};
+    c.wraps = true;
+    c.takesFocus = true;
+    c.shape = Shape::StyledPanel;
+    c.shadow = Shadow::Sunken;
+    c.lineWidth = 1;
+    return c;
+}
 
 Font programFont()
 {
@@ -185,29 +183,8 @@ const QList<Layout> &layouts()
              + row("Label10", "DESCRIPTION=", 2880, "Text9", 1200, 1095)
              + itemButtons(3240, 1215, 495, 1200, 3720, 2415)},
 
-        // The headings and Label8 are given no size of their own.
-        {WindowId::Advanced, "Form7", "Advanced", 10575, 7860,
-         QList<Control>{note("Label1", advancedNote, 0, 0, 10575, 615),
-                        caption("Label2", "ON=@EQUIP", 600, 960, open, open),
-                        caption("Label3", "ON=@UNEQUIP", 3120, 960, open, open),
-                        button("Command1", "Make Advanced", 1920, 2400, 1215, 495),
-                        caption("Label4", "ON=@DCLICK", 2160, 3360, open, open),
-                        button("Command2", "Make Advanced", 2160, 5160, 1095, 495),
-                        caption("Label5", "ON=@CLICK", 2160, 5760, open, open),
-                        button("Command3", "Make Advanced", 2160, 7320, 1095, 495),
-                        caption("Label6", "ON=@TIMER", 7440, 960, open, open),
-                        button("Command4", "Make Advanced", 7440, 2400, 1215, 495),
-                        caption("Label7", "ON=@DAMAGE", 7440, 3120, open, open),
-                        button("Command5", "Make Advanced", 7440, 4920, 1215, 495),
-                        caption("Label8", "Your Adv. Script piece will appear here.", 6600, 5640, open, open),
-                        scriptBox("Text21", 5520, 5880, 5055, 1575),
-                        button("Command6", "How To.............", 6360, 7560, 1575, 255),
-                        button("Command7", "Exit", 7920, 7560, 975, 255),
-                        button("Command8", "Cancel", 8880, 7560, 975, 255)}
-             // The blocks' body fields.
-             + body(1, 0, {1320, 1680, 2040}, 2415) + body(4, 2640, {1320, 1680, 2040}, 2415)
-             + body(7, 0, {3720, 4080, 4440, 4800}, 5055) + body(11, 0, {6240, 6600, 6960}, 5055)
-             + body(14, 5520, {1320, 1680, 2040}, 5055) + body(17, 5520, {3480, 3840, 4200, 4560}, 5055)},
+        // Made of parts of rows: support/forms.cpp.
+        formLayout(advancedForm(), "Form7", "Advanced"),
 
         {WindowId::HowTo, "Form8", "How To..........", 5055, 6015,
          {note("Label1", howToNote, 0, 0, 5055, 975),
@@ -228,69 +205,7 @@ const QList<Layout> &layouts()
           button("Command6", "EQUIP", 3600, 5640, 615, 375),
           button("Command7", "BOUNCE", 4200, 5640, 855, 375)}},
 
-        {WindowId::Animals, "Form9", "Humans & Animals", 10380, 8235,
-         // The rule between the two parts: one plain line, one pixel wide.
-         QList<Control>{{"Line1", 3600, 0, 0, 8160, Kind::Line, {}, {}, false, false, Shape::VLine, Shadow::Plain, 1}}
-             // The rows of Make Script P1, left of the rule.
-             + row("Label1", "[CHARDEF  ", 0, "Text1", 1080, 2415) + QList<Control>{caption("Label2", "]", 3480, 0)}
-             + row("Label3", "DEFNAME=", 360, "Text2", 1080, 2415) + row("Label4", "NAME=", 720, "Text3", 1080, 2415)
-             + row("Label5", "ID=", 1080, "Text4", 1080, 2415) + row("Label6", "SOUND=", 1440, "Text5", 1080, 2415)
-             + row("Label7", "ICON=", 1800, "Text6", 1080, 2415) + row("Label8", "DAMAGE=", 2280, "Text7", 1080, 2415)
-             + row("Label9", "ARMOR=", 2640, "Text8", 1080, 2415)
-             + row("Label10", "RESOURCES=", 3000, "Text9", 1080, 2415)
-             + row("Label11", "CAN=", 3480, "Text10", 600, 1335)
-             + QList<Control>{caption("Label12", ",", 1920, 3480), textField("Text11", 2160, 3480, 1335)}
-             + row("Label13", "FOODTYPE=", 3840, "Text12", 1080, 2415)
-             + row("Label14", "SHELTER=", 4200, "Text13", 1080, 2415)
-             + row("Label15", "DESIRES=", 4560, "Text14", 1080, 2415)
-             + row("Label16", "AVERSIONS=", 4920, "Text15", 1080, 2415)
-             + QList<Control>{caption("Label17", "ON=@Create", 1320, 5280)}
-             + row("Label18", "COLOR=", 5520, "Text16", 1080, 2415)
-             + row("Label19", "STR={", 5880, "Text17", 600, 615)
-             + QList<Control>{textField("Text18", 1320, 5880, 615), caption("Label20", "}", 1920, 5880)}
-             + row("Label21", "DEX={", 6240, "Text19", 600, 615)
-             + QList<Control>{textField("Text20", 1320, 6240, 615), caption("Label22", "}", 1920, 6240)}
-             + row("Label23", "INT={", 6600, "Text21", 600, 615)
-             + QList<Control>{textField("Text22", 1320, 6600, 615), caption("Label24", "}", 1920, 6600)}
-             // The skill hint and the two skill rows, their fields filled in.
-             + QList<Control>{caption("Label25", "Put a skill in the box so it looks like:PARRYING={ ", 0, 6960, 3495),
-                              textField("Text25", 0, 7200, 1335, "PARRYING={"),
-                              textField("Text26", 1560, 7200, 855, "15.0"),
-                              textField("Text23", 2640, 7200, 855, "30.0"),
-                              caption("Label26", "}", 3480, 7200),
-                              textField("Text24", 0, 7560, 1335, "HIDING={"),
-                              textField("Text27", 1560, 7560, 855, "60"),
-                              textField("Text28", 2640, 7560, 855, "40"),
-                              caption("Label27", "}", 3480, 7560)}
-             + row("Label28", "NPC=", 7920, "Text29", 600, 1815)
-             // The rows of Make Script P2, the boxes and the buttons.
-             + QList<Control>{caption("Label29", "FAME={", 3720, 120),
-                              textField("Text30", 4560, 120, 735),
-                              textField("Text31", 5400, 120, 735),
-                              caption("Label30", "}", 6120, 120),
-                              caption("Label31", "KARMA={", 3720, 480),
-                              textField("Text32", 4560, 480, 735),
-                              textField("Text33", 5400, 480, 735),
-                              caption("Label32", "}", 6120, 480),
-                              caption("Label33", "ON=@NPCRestock", 4440, 840),
-                              caption("Label34", "ITEM=", 3720, 1200),
-                              textField("Text34", 4320, 1200, 1935),
-                              caption("Label35", "ITEM=", 3720, 1560),
-                              textField("Text35", 4320, 1560, 1935),
-                              caption("Label70", "ITEM=", 3720, 1920),
-                              textField("Text36", 4320, 1920, 1935),
-                              caption("Label37", "CATEGORY=", 3720, 2400),
-                              textField("Text37", 4920, 2400, 1575),
-                              caption("Label38", "SUBSECTION=", 3720, 2760),
-                              textField("Text38", 4920, 2760, 1575),
-                              caption("Label39", "DESCRIPTION=", 3720, 3120),
-                              textField("Text39", 4920, 3120, 1575),
-                              scriptBox("Text40", 6720, 0, 3615, 4335),
-                              scriptBox("Text41", 6720, 4440, 3615, 2055),
-                              button("Command1", "Make Script P1", 4200, 3600, 1215, 495),
-                              button("Command4", "Make Script P2", 5400, 3600, 1215, 495),
-                              button("Command3", "Exit", 4200, 4080, 1215, 495),
-                              button("Command2", "Cancel", 5400, 4080, 1215, 495)}},
+        formLayout(characterForm(), "Form9", "Humans & Animals"),
 
         // Opened by the Armour window's Make Script, every field empty.
         {WindowId::Display, "Form10", "Display", 3855, 5280,
@@ -335,6 +250,15 @@ const Layout *layoutOf(WindowId id)
         if (layout.id == id)
             return &layout;
     return nullptr;
+}
+
+QString layoutSource(WindowId id)
+{
+    if (id == WindowId::Animals)
+        return QStringLiteral("tests/support/forms.cpp (characterForm())");
+    if (id == WindowId::Advanced)
+        return QStringLiteral("tests/support/forms.cpp (advancedForm())");
+    return QStringLiteral("tests/support/layout.cpp (layouts(), the texts of notes and labels from support/expected.cpp)");
 }
 
 QString textOf(WindowId id, const QString &control)

@@ -106,8 +106,22 @@ Font programFont();
 
 // Every window's layout.
 const QList<Layout> &layouts();
+// The controls the layouts are written with. A button takes the focus; a
+// caption stands on one line, from the left, in the middle of its height; a
+// note wraps at word boundaries inside its box, from the top; a field is a
+// single line, 285 twips high; a script box is empty, wraps its long lines
+// and stands in the style's sunken panel.
+Control button(const QString &name, const QString &caption, int left, int top, int width, int height);
+Control caption(const QString &name, const QString &text, int left, int top, int width = open, int height = 255);
+Control note(const QString &name, const QString &text, int left, int top, int width, int height);
+Control textField(const QString &name, int left, int top, int width, const QString &initial = {});
+Control scriptBox(const QString &name, int left, int top, int width, int height);
+
 // The window's layout, or null if there is none for it.
 const Layout *layoutOf(WindowId id);
+
+// Where the window's layout is written, for a message: the file and table.
+QString layoutSource(WindowId id);
 
 // The named control's caption or initial text in the window's layout; empty
 // if the layout has no such control.

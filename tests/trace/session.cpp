@@ -24,6 +24,7 @@
 #include "support/expected.h"
 #include "support/harness.h"
 #include "support/names.h"
+#include "walk/model.h"
 #include "windows/itemwindow.h"
 
 using namespace kestrune;
@@ -94,6 +95,17 @@ void copyOut(WindowId id, const char *box)
     QCoreApplication::processEvents();
 }
 
+// Every button of the window that fills one of its boxes, then each box
+// copied out.
+void fillEveryBox(WindowId id)
+{
+    for (const walk::Button &b : walk::window(id).buttons)
+        if (b.effect == walk::Effect::Fill)
+            click(id, qPrintable(b.name));
+    for (const QString &box : walk::window(id).boxes)
+        copyOut(id, qPrintable(box));
+}
+
 void closeByTitleBar(WindowId id)
 {
     shown(id)->close();
@@ -127,13 +139,12 @@ void play()
         press(id, "Cancel");
     }
 
-    // The Advanced window, every block, and the keyword reference.
+    // The Advanced window, every block, and the keyword reference. The
+    // Make Advanced buttons share their caption: by name, from the walk's
+    // model, as are the Humans & Animals window's parts below.
     press(WindowId::MainMenu, "Advanced");
     fill(WindowId::Advanced);
-    // The five Make Advanced buttons share their caption.
-    for (const char *block : {"Command1", "Command2", "Command3", "Command4", "Command5"})
-        click(WindowId::Advanced, block);
-    copyOut(WindowId::Advanced, "Text21");
+    fillEveryBox(WindowId::Advanced);
     press(WindowId::Advanced, "How To");
     for (const auto &[topic, lines] : expected::howToTopics)
         click(WindowId::HowTo, qPrintable(topic));
@@ -144,10 +155,7 @@ void play()
     // The character window, both parts.
     press(WindowId::MainMenu, "Animals");
     fill(WindowId::Animals);
-    press(WindowId::Animals, "Make Script P1");
-    press(WindowId::Animals, "Make Script P2");
-    copyOut(WindowId::Animals, "Text40");
-    copyOut(WindowId::Animals, "Text41");
+    fillEveryBox(WindowId::Animals);
     press(WindowId::Animals, "Cancel");
 
     // A window closed through its title bar comes back fresh; then Exit.

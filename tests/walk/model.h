@@ -4,7 +4,8 @@
 // that builds the windows: every window's fields and their first texts, its
 // output boxes, its buttons and what each does, the lines each button
 // writes (the item windows' and the How To topics' from support/expected.h,
-// which the other tests share), and the rules for showing, hiding,
+// the Advanced and Humans & Animals windows' from support/forms.h, which
+// the other tests share), and the rules for showing, hiding,
 // discarding and ending. The random walk holds the program against this
 // after every action.
 
@@ -15,10 +16,13 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <vector>
 
 #include "shell/windowid.h"
 #include "support/expected.h"
+#include "support/forms.h"
+#include "support/layout.h"
 
 namespace kestrune::walk {
 
@@ -50,23 +54,41 @@ struct Window {
     QList<Button> buttons;
 };
 
-inline QStringList numbered(const QString &stem, int from, int to)
-{
-    QStringList names;
-    for (int i = from; i <= to; ++i)
-        names << stem + QString::number(i);
-    return names;
-}
-
-// The window with the fields Text1 to TextN, N the highest its buttons'
-// lines take: every field is written somewhere.
+// The window with the fields its buttons' lines write: TextN for each <N>
+// they hold, in the order of N. Every field is written somewhere; a number
+// no line holds is no field (it may be a box's).
 inline Window withFieldsOfItsLines(Window w)
 {
-    int fields = 0;
+    std::set<int> numbers;
     for (const Button &b : w.buttons)
-        fields = std::max(fields, expected::fieldCount(b.lines));
-    w.fields = numbered("Text", 1, fields);
+        if (!b.literal)
+            expected::fillIn(b.lines, [&numbers](int n) {
+                numbers.insert(n);
+                return QString();
+            });
+    w.fields.clear();
+    for (int n : numbers)
+        w.fields << QStringLiteral("Text%1").arg(n);
     return w;
+}
+
+// A window made of parts (support/forms.h): each part's button fills its
+// box with the part's lines; its fields start with their first texts; its
+// other buttons are OTHERS.
+inline Window fromForm(const expected::Form &form, const QList<Button> &others)
+{
+    Window w{form.id, {}, {}, form.boxes(), {}};
+    for (const expected::FormPart &part : form.parts) {
+        w.buttons.append({part.button.name, Effect::Fill, {}, part.lines(), part.box});
+        for (const expected::FormRow &row : part.rows) {
+            const QList<int> numbers = row.numbers();
+            for (qsizetype i = 0; i < numbers.size() && i < row.fields.size(); ++i)
+                if (!row.fields[i].initial.isEmpty())
+                    w.initial.insert(QStringLiteral("Text%1").arg(numbers[i]), row.fields[i].initial);
+        }
+    }
+    w.buttons += others;
+    return withFieldsOfItsLines(w);
 }
 
 inline const std::vector<Window> &windows()
@@ -92,38 +114,16 @@ inline const std::vector<Window> &windows()
         for (const auto &[id, lines] : expected::itemWindowLines)
             w.push_back(item(id, lines));
         w.push_back({WindowId::Help, {}, {}, {}, {}});
-        w.push_back(withFieldsOfItsLines({WindowId::Advanced, {}, {}, {"Text21"},
-                     {{"Command1", Effect::Fill, {}, {"ON=@EQUIP", "<1>", "<2>", "<3>", "ON=@UNEQUIP", "<4>", "<5>", "<6>"}, "Text21"},
-                      {"Command2", Effect::Fill, {}, {"ON=@DCLICK", "<7>", "<8>", "<9>", "<10>"}, "Text21"},
-                      {"Command3", Effect::Fill, {}, {"ON=@CLICK", "<11>", "<12>", "<13>"}, "Text21"},
-                      {"Command4", Effect::Fill, {}, {"ON=@TIMER", "<14>", "<15>", "<16>"}, "Text21"},
-                      {"Command5", Effect::Fill, {}, {"ON=@DAMAGE", "<17>", "<18>", "<19>", "<20>"}, "Text21"},
-                      {"Command6", Effect::OpenBeside, WindowId::HowTo},
-                      {"Command7", Effect::End},
-                      {"Command8", Effect::ToMenu}}}));
+        w.push_back(fromForm(expected::advancedForm(), {{"Command6", Effect::OpenBeside, WindowId::HowTo},
+                                                        {"Command7", Effect::End},
+                                                        {"Command8", Effect::ToMenu}}));
         {
             Window howTo{WindowId::HowTo, {}, {}, {"Text1"}, {}};
             for (const auto &[name, lines] : expected::howToTopics)
                 howTo.buttons.append({name, Effect::Fill, {}, lines, "Text1", true});
             w.push_back(howTo);
         }
-        w.push_back(withFieldsOfItsLines({WindowId::Animals, {},
-                     {{"Text25", "PARRYING={"}, {"Text26", "15.0"}, {"Text23", "30.0"},
-                      {"Text24", "HIDING={"}, {"Text27", "60"}, {"Text28", "40"}},
-                     {"Text40", "Text41"},
-                     {{"Command1", Effect::Fill, {},
-                       {"[CHARDEF <1>]", "DEFNAME=<2>", "NAME=<3>", "ID=<4>", "SOUND=<5>", "ICON=<6>",
-                        "DAMAGE=<7>", "ARMOUR=<8>", "RESOURCES=<9>", "CAN=<10>,<11>", "FOODTYPE=<12>",
-                        "SHELTER=<13>", "DESIRES=<14>", "AVERSIONS=<15>", "ON=@CREATE", "COLOR=<16>",
-                        "STR={<17> <18>}", "DEX={<19> <20>}", "INT={<21> <22>}", "<25> <26> <23>}",
-                        "<24> <27> <28>}", "NPC=<29>"},
-                       "Text40"},
-                      {"Command4", Effect::Fill, {},
-                       {"FAME={<30> <31>}", "KARMA={<32> <33>}", "ON=@NPCRESTOCK", "ITEM=<34>", "ITEM=<35>",
-                        "ITEM=<36>", "CATEGORY=<37>", "SUBSECTION=<38>", "DESCRIPTION=<39>"},
-                       "Text41"},
-                      {"Command3", Effect::End},
-                      {"Command2", Effect::ToMenu}}}));
+        w.push_back(fromForm(expected::characterForm(), {{"Command3", Effect::End}, {"Command2", Effect::ToMenu}}));
         w.push_back({WindowId::Display, {}, {}, {"Text1"},
                      {{"Command1", Effect::ToMenu},
                       {"Command2", Effect::Fill, {}, {" "}, "Text1", true},
@@ -132,6 +132,18 @@ inline const std::vector<Window> &windows()
         return w;
     }();
     return all;
+}
+
+// Where the model of the window is written, for a message.
+inline QString modelSource(WindowId id)
+{
+    if (expected::formOf(id))
+        return QStringLiteral("tests/walk/model.h, its parts from ") + expected::layoutSource(id);
+    if (!expected::itemLines(id).isEmpty())
+        return QStringLiteral("tests/walk/model.h, its lines from tests/support/expected.cpp (itemWindowLines)");
+    if (id == WindowId::HowTo)
+        return QStringLiteral("tests/walk/model.h, its topics from tests/support/expected.cpp (howToTopics)");
+    return QStringLiteral("tests/walk/model.h");
 }
 
 // The model's window, or null if it has none of that id.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The tests that need a real X server: raise (a window asked for again comes
 # to the front), on a private Xvfb, once bare, where only the program can
-# raise a window, and once under openbox, as on a desktop. Xvfb and openbox
-# are ended on the way out.
+# raise a window, and once under openbox, as on a desktop; then startup (the
+# program started as a user starts it draws the tests' main menu, read from
+# outside). Xvfb and openbox are ended on the way out.
 #
 #   run.sh BUILD_DIR
 set -euo pipefail
@@ -37,4 +38,8 @@ for manager in none openbox; do
   echo "x11: raise on Xvfb $xvfb_display, window manager: $manager"
   (cd "$build/tests" && env -u WAYLAND_DISPLAY DISPLAY="$xvfb_display" QT_QPA_PLATFORM=xcb ./raise) || status=1
 done
+# The built program, started as a user starts it under openbox, shows the
+# tests' look (tests/x11/startup.cpp).
+echo "x11: the program's start-up against the tests' main menu, on Xvfb $xvfb_display under openbox"
+(cd "$build/tests" && env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$xvfb_display" ./startup "$build/kestrune") || status=1
 exit $status

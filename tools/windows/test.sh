@@ -187,6 +187,25 @@ for want in 'requestedExecutionLevel level="asInvoker"' '{8e0f7a12-bfb3-4fe8-b9a
 done
 [ "$(grep -aoF '<supportedOS ' "$app/kestrune.exe" | wc -l)" = 1 ] ||
     fail "kestrune.exe's manifest names a Windows other than 10 and 11"
+# Every shipped plugin loads: from a copy of the folder, a small program on
+# the shipped Qt lists the platform and the image formats Qt loaded there;
+# each plugin of platforms/ and imageformats/ must be among them
+# (qwindows.dll the windows platform, qjpeg.dll the jpeg format).
+cp -r "$app" "$out/plugins-app"
+cp "$build/kestrune_plugins.exe" "$out/plugins-app/"
+(cd "$out/plugins-app" && env -u QT_QPA_PLATFORM -u QT_PLUGIN_PATH WINEPATH= \
+    timeout 120 "$wine" "$out/plugins-app/kestrune_plugins.exe" "$(winpath "$out/plugins.txt")" >"$out/plugins.log" 2>&1) ||
+    fail "kestrune_plugins did not run on the shipped Qt: $(tail -3 "$out/plugins.log")"
+loaded=$(tr -d '\r' <"$out/plugins.txt")
+for plugin in "$app"/platforms/*.dll; do
+    name=$(basename "$plugin" .dll)
+    grep -qx "platform ${name#q}" <<<"$loaded" || fail "the shipped platforms/$(basename "$plugin") is not the platform Qt loaded: $(grep platform <<<"$loaded")"
+done
+for plugin in "$app"/imageformats/*.dll; do
+    name=$(basename "$plugin" .dll)
+    grep -qx "image ${name#q}" <<<"$loaded" || fail "the shipped imageformats/$(basename "$plugin") did not load: Qt reads $(sed -n 's/^image //p' <<<"$loaded" | tr '\n' ' ')"
+done
+echo "plugins: $(ls "$app"/platforms/*.dll "$app"/imageformats/*.dll | wc -l) shipped, each loaded ($(tr '\n' ' ' <<<"$loaded"))"
 echo "zip: $(find "$app" -type f | wc -l) files; GUI program, version $quad, icon, manifest; imports all shipped"
 
 # --- 3. the installer, silently: install, use, repair, upgrade, refuse, remove
