@@ -205,10 +205,21 @@ int distance(QRgb a, QRgb b)
 // the edge, whole or but for its smoothing. A corner another control
 // covers tells nothing, so the edge is square when none of its four is
 // clear. A box's corners stand on its style's own square frame, so only
-// fields' and buttons' corners are read.
-QString edgeFault(const QImage &image, const QRect &r, QRgb expected, bool focused, QRgb window, bool corners)
+// fields' and buttons' corners are read. Where the focused control's RING
+// stands over the top side (the main menu's buttons share their edges, and
+// the focused one's ring covers its neighbours'), the first other side in
+// the window is read: bottom, left, right.
+QString edgeFault(const QImage &image, const QRect &r, QRgb expected, bool focused, QRgb window, bool corners,
+                  const QRect &ring)
 {
-    const QRgb drawn = image.pixel(r.center().x(), r.top());
+    QPoint at(r.center().x(), r.top());
+    for (const QPoint side : {at, QPoint(r.center().x(), r.bottom()), QPoint(r.left(), r.center().y()),
+                              QPoint(r.right(), r.center().y())})
+        if (image.rect().contains(side) && (focused || !ring.adjusted(-2, -2, 2, 2).contains(side))) {
+            at = side;
+            break;
+        }
+    const QRgb drawn = image.pixel(at);
     QStringList faults;
     if (!near(drawn, expected))
         faults << QStringLiteral("%1 edge %2, the table's %3").arg(focused ? "focused" : "unfocused", hex(drawn), hex(expected));
@@ -280,7 +291,9 @@ private slots:
         const auto drawnEdge = [&](const QWidget *w) {
             const bool focused = w->hasFocus();
             const bool box = qobject_cast<const QPlainTextEdit *>(w);
-            if (const QString fault = edgeFault(image, rectOf(w), expectedEdge(w->palette(), focused), focused, windowColour, !box);
+            const QWidget *focus = window->focusWidget();
+            const QRect ring = focus && focus != w ? rectOf(focus) : QRect();
+            if (const QString fault = edgeFault(image, rectOf(w), expectedEdge(w->palette(), focused), focused, windowColour, !box, ring);
                 !fault.isEmpty())
                 faults << QStringLiteral("%1 %2").arg(w->objectName(), fault);
             (focused ? focusedEdges : unfocusedEdges)++;
