@@ -63,6 +63,10 @@ if(BUILD_TESTING)
     # Runs on its own, beside no DLLs.
     target_link_options(kestrune_${tool} PRIVATE -static)
   endforeach()
+  # Every window drawn into a PNG, to hold two builds of Qt against each
+  # other (tools/windows/compare-qt.sh).
+  add_executable(kestrune_grabs tests/windows/grabs.cpp)
+  target_link_libraries(kestrune_grabs PRIVATE kestrune_testsupport)
 endif()
 
 # --- install: everything in one folder ------------------------------------

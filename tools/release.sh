@@ -36,6 +36,19 @@ changes=$(git status --porcelain --untracked-files=normal)
 [ -z "$changes" ] || fail "the checkout has uncommitted changes; commit or remove them first:
 $changes"
 commit=$(git rev-parse HEAD)
+
+# Nothing the Windows packages are built from has a newer fix in Debian:
+# every source package of packaging/windows/debian-sources.txt is the newest
+# its suites list (tools/windows/debian-sources.sh). A newer one fails the
+# release by name; with KESTRUNE_STALE_SOURCES=warn (make release-check, in
+# CI) it is a warning. A newer version whose files the archive does not
+# serve is reported and named in dist/SOURCES-MISSING.txt.
+stale=()
+[ "${KESTRUNE_STALE_SOURCES:-fail}" != warn ] || stale=(--warn)
+not_served=$(mktemp)
+trap 'rm -f "$not_served"' EXIT
+tools/windows/debian-sources.sh "${stale[@]}" "$not_served" ||
+    fail "a Debian source the Windows packages are built from is not the newest (above)"
 export SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct "$commit")
 started=$(date +%s)
@@ -84,6 +97,11 @@ tools/windows/notices.py release "$windows" "$zip" "$installer" "$dist"
 files+=("$(basename "$zip").cdx.json" "$(basename "$installer").cdx.json")
 sources=$(tools/windows/sources.sh "$windows" "$dist")
 mapfile -t sources <<<"$sources"
+if [ -s "$not_served" ]; then
+    sed 's/^/release: WARNING: /' "$not_served" >&2
+    cat "$not_served" >>"$dist/SOURCES-MISSING.txt"
+    printf '%s\n' "${sources[@]}" | grep -qx SOURCES-MISSING.txt || sources+=(SOURCES-MISSING.txt)
+fi
 files+=("${sources[@]}")
 
 tool() { dpkg-query -W -f='${Package} ${Version}\n' "$@" 2>/dev/null || true; }

@@ -2,7 +2,8 @@
 # Installs what the Windows build and its tests need and are missing here:
 # the MinGW-w64 cross compiler (posix threads), the host's own Qt tools,
 # Wine, an X server with a window manager, Python 3 (the licence list,
-# tools/windows/notices.py), and the deb-src entries that `apt-get source`
+# tools/windows/notices.py) and its jsonschema (the SBOMs' second validator,
+# tools/sbom/validate.py), and the deb-src entries that `apt-get source`
 # needs for the source packages built here.
 set -euo pipefail
 
@@ -14,7 +15,7 @@ PACKAGES=(cmake make ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
           fonts-liberation2 mingw-w64 g++-mingw-w64-x86-64-posix
           binutils-mingw-w64-x86-64 wine wine64 zip unzip dpkg-dev
           scons zlib1g-dev python3-pefile strace
-          xvfb openbox xdotool imagemagick python3)
+          xvfb openbox xdotool imagemagick python3 python3-jsonschema)
 
 # A deb-src twin of every deb entry, so that apt can fetch source packages.
 has_deb_src() {
@@ -45,13 +46,20 @@ fi
 
 # Source packages of later Debian suites (Qt for Windows from trixie's
 # qt6-base and the UI Automation headers of trixie's mingw-w64; NSIS from
-# sid's nsis): deb-src entries only, from the archive this machine's own main
-# entry names, so that apt can fetch their sources and no binary package of
-# those suites can ever be installed here.
+# sid's nsis; the libraries compiled into Qt from trixie and
+# trixie-security): deb-src entries only, from the archive this machine's own
+# main entry names (the security suites from its security entry), so that apt
+# can fetch their sources and no binary package of those suites can ever be
+# installed here.
 SOURCE_SUITES=(trixie sid)
+SECURITY_SUITES=(trixie-security)
+# source_suites LIST SUFFIX SUITE...: the suites into LIST, from the archive
+# of the entry that carries this release's suite with SUFFIX ("" or
+# "-security").
 source_suites() {
-    local list=/etc/apt/sources.list.d/kestrune-source-suites.sources uri codename suites tmp
-    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    local list=/etc/apt/sources.list.d/$1 suffix=$2 uri codename suites tmp
+    shift 2
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")$suffix
     # The URI of the entry that carries this release's own suite.
     uri=$(awk -v c="$codename" '
         /^[[:space:]]*$/ { if (types ~ /deb/ && suites ~ ("(^| )" c "( |$)")) { print uri; exit } types = suites = uri = "" }
@@ -74,6 +82,7 @@ source_suites() {
     fi
     rm -f "$tmp"
 }
-source_suites "${SOURCE_SUITES[@]}"
+source_suites kestrune-source-suites.sources "" "${SOURCE_SUITES[@]}"
+source_suites kestrune-source-security.sources -security "${SECURITY_SUITES[@]}"
 
 "$(dirname "$0")/../deps.sh" "${PACKAGES[@]}"
