@@ -510,14 +510,14 @@ def tree(build, stage, prefix):
         nsis = debian_component(owner.stdout.split(':', 1)[0].strip(), licences['nsis'], [])
     else:
         nsis_pin = pin(pins, 'nsis')
-        if upstream_version(nsis_pin['version']) != makensis_version():
+        if makensis_version() not in (nsis_pin['version'], upstream_version(nsis_pin['version'])):
             fail(f"makensis is {makensis_version()}; {PINS} pins nsis {nsis_pin['version']}")
         nsis = {'version': makensis_version(), 'supplier': 'NSIS, built here from its source package',
                 'licence': licences['nsis'], 'sources': [], 'texts': [],
                 'debian': f"built by tools/windows/build-nsis.sh from Debian source package nsis {nsis_pin['version']}",
                 'purl': purl_deb('nsis', nsis_pin['version'])}
         if nsis_pin['cpe']:
-            nsis['cpe'] = cpe23(nsis_pin['cpe'], makensis_version())
+            nsis['cpe'] = cpe23(nsis_pin['cpe'], upstream_version(nsis_pin['version']))
     nsis.update(name='NSIS (the installer and uninstaller stub)', parts=[])
     nsis.setdefault('homepage', '')
     components['nsis'] = nsis
