@@ -7,9 +7,13 @@
 #   kestrune-V-windows-x64-setup.exe     (build-release-windows/)
 #   kestrune-V-windows-x64*.cdx.json     the SBOM of each (CycloneDX 1.5)
 #   *.dsc, *.tar.*, *-configure.txt      the source of what they ship that was
-#                                        built from source: Qt's and the GCC
-#                                        runtime's Debian source packages, Qt's
-#                                        configure line (tools/windows/sources.sh)
+#                                        built from source: the Debian source
+#                                        packages of Qt, of the libraries linked
+#                                        into it, of the GCC runtime and of
+#                                        NSIS, Qt's configure line
+#                                        (tools/windows/sources.sh)
+#   SOURCES-MISSING.txt                  (when needed) what the Debian archive
+#                                        lists and does not serve
 #   BUILDINFO                            the commit and the tools that made them
 #   SHA256SUMS                           the checksums of all of the above
 #   SHA256SUMS.asc                       its OpenPGP signature, when signed
@@ -110,6 +114,7 @@ nsis_version=$("$(tools/windows/build-nsis.sh | tail -1)" -VERSION)
 # records it beside that Qt.
 qt_prefix=$(tools/windows/build-qt.sh 2>/dev/null | tail -1)
 qt_source=$(cat "$qt_prefix/.kestrune-source") || fail "no record of Qt for Windows' source in $qt_prefix"
+qt_libraries=$(cat "$qt_prefix/.kestrune-libraries") || fail "no record of Qt for Windows' libraries in $qt_prefix"
 {
     echo "Kestrune $version"
     echo "commit $commit"
@@ -120,7 +125,9 @@ qt_source=$(cat "$qt_prefix/.kestrune-source") || fail "no record of Qt for Wind
     echo "$(basename "$zip"): tools/windows/build.sh, the installed tree of build-release-windows/ (Release)"
     echo "$(basename "$installer"): makensis packaging/windows/kestrune.nsi over that tree"
     echo "NSIS: makensis $nsis_version and its stubs, built by tools/windows/build-nsis.sh from Debian's nsis ${nsis_version#v} source"
-    echo "Qt for Windows: built by tools/windows/build-qt.sh from Debian's $qt_source source"
+    echo "Qt for Windows: built by tools/windows/build-qt.sh from Debian's $qt_source source, linked against"
+    echo "  (tools/windows/build-libs.sh, static, from Debian's source packages):"
+    sed 's/^\([^ ]*\) \(.*\)$/    \1: \2/' <<<"$qt_libraries"
     echo "*.cdx.json: the SBOM of each Windows package (CycloneDX 1.5), by tools/windows/notices.py"
     echo "The source of what the Windows packages ship (tools/windows/sources.sh):"
     printf '  %s\n' "${sources[@]}"

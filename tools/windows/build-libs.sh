@@ -49,12 +49,16 @@ common=(
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix"
 )
+# libjpeg-turbo stamps its build date into the library ("version 2.1.5
+# (build DATE)", which qjpeg.dll carries): each library is built at its
+# source package's own date, so that the same sources give the same bytes.
+date_rule="SOURCE_DATE_EPOCH: the date of each source's debian/changelog"
 pins=()
 for id in "${libs[@]}"; do
     debian_pin "$id"
     pins+=("$id $pin_package $pin_version ${options[$id]}")
 done
-key=$( { printf '%s\n' "${pins[@]}" "${common[@]}"; cat "$root/cmake/mingw-w64-x86_64.cmake"; } | sha256sum | cut -c1-16)
+key=$( { printf '%s\n' "${pins[@]}" "${common[@]}" "$date_rule"; cat "$root/cmake/mingw-w64-x86_64.cmake"; } | sha256sum | cut -c1-16)
 
 mkdir -p "$cache"
 built_in_cache "$cache/.mingw-libs.lock" "$prefix" "$key" "Qt for Windows' set of libraries" "$prefix"
@@ -75,6 +79,8 @@ for id in "${libs[@]}"; do
     fi
     build=$cache/mingw-libs-build/$id
     rm -rf "$build"
+    SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$tree/debian/changelog" -S Timestamp)
+    export SOURCE_DATE_EPOCH
     echo "Building $id from $pin_package $pin_version"
     log=$cache/mingw-libs-$id.log
     # shellcheck disable=SC2086 # the options are words

@@ -94,6 +94,33 @@ def read_rules():
     return rules
 
 
+# What a library's code carries of its version, found in the shipped files
+# that hold it and in no other: {v} is the upstream version.
+VERSION_MARKS = {
+    'zlib': 'inflate {v} Copyright',
+    'libpng': 'libpng version {v}',
+    'pcre2': '\x00{v} 20',
+    'libjpeg-turbo': 'libjpeg-turbo version {v} ',
+}
+
+
+def check_marks(stage, components):
+    """Each library whose code stamps its version is in the files said to
+    hold it, at the version built, and in no other shipped program or DLL."""
+    binaries = [f for f in tree_files(stage) if f.endswith(('.dll', '.exe'))]
+    for ident, mark in VERSION_MARKS.items():
+        c = components[ident]
+        needle = mark.format(v=c['upstream']).encode()
+        loose = re.compile(re.escape(mark.split('{v}')[0].lstrip('\x00')).encode() + rb'\d')
+        for f in binaries:
+            with open(os.path.join(stage, f), 'rb') as fh:
+                data = fh.read()
+            if f in c['holds'] and needle not in data:
+                fail(f'{f} does not carry {ident} {c["upstream"]} ({needle!r}), which {RULES} says it holds')
+            if f not in c['holds'] and (needle in data or (not mark.startswith('\x00') and loose.search(data))):
+                fail(f'{f} carries {ident}, and {RULES} does not say it holds it')
+
+
 def read_pins():
     """packaging/windows/debian-sources.txt: ID -> package, version, suites,
     and the NVD's vendor:product (None where it names none)."""
@@ -522,6 +549,7 @@ def tree(build, stage, prefix):
     nsis.setdefault('homepage', '')
     components['nsis'] = nsis
 
+    check_marks(stage, components)
     # NOTICES.txt and COMPONENTS.txt, then every file checked against the rules.
     write_notices(stage, components)
     files = tree_files(stage) + ['COMPONENTS.txt']
