@@ -28,7 +28,7 @@ int main(int argc, char **argv)
     for (const WindowIdentity &w : windowTable) {
         test::Harness harness;
         QWidget *window = harness.open(w.id);
-        const QString file = dir.filePath(QString::fromLatin1(w.name.data(), qsizetype(w.name.size())) + u".png");
+        const QString file = dir.filePath(QString::fromLatin1(w.name.data(), qsizetype(w.name.size())) + QStringLiteral(".png"));
         if (!QTest::qWaitForWindowExposed(window) || !window->grab().save(file)) {
             std::fprintf(stderr, "kestrune_grabs: could not draw %s into %s\n", w.name.data(), qPrintable(file));
             return 1;
