@@ -19,9 +19,13 @@
 # make release       from a clean checkout, everything a release publishes
 #                    into dist/: the source archive, the Debian package, the
 #                    Windows zip and installer, BUILDINFO, SHA256SUMS (signed
-#                    when the keys are named: tools/release.sh)
+#                    when the keys are named: tools/release.sh); it fails
+#                    while Debian lists a newer version of a source package
+#                    the Windows packages are built from
+#                    (tools/windows/debian-sources.sh)
 # make release-check two releases from two fresh clones, byte for byte the
-#                    same, then a signed one checked (tools/release-check.sh)
+#                    same, then a signed one checked (tools/release-check.sh);
+#                    a newer Debian source is a warning there
 # make fresh-check   every install step above on a pristine Debian 12 root
 #                    (debootstrap), twice, as root (tools/fresh-check.sh)
 BUILD    ?= build

@@ -31,8 +31,6 @@ for exe in kestrune.exe bench/kestrune_floor.exe bench/kestrune_empty.exe; do
 done
 
 qt=$("$root/tools/windows/build-qt.sh" | tail -1)
-gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
-pthread_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
 
 . "$root/tools/windows/wine.sh"
 work=$(mktemp -d)
@@ -45,7 +43,7 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM
 
 start_wine_desktop "$work" "$build/wine-bench" "$display" || exit 1
-export WINEPATH="$(winpath "$qt/bin");$(winpath "$gcc_dir");$(winpath "$pthread_dir")"
+export WINEPATH="$(qt_winepath "$qt")"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   boot_wine_prefix "$work/wineboot.log" || exit 1
 fi

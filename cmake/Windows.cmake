@@ -68,6 +68,10 @@ if(BUILD_TESTING)
   # shipped there (tools/windows/test.sh).
   add_executable(kestrune_plugins tests/windows/plugins.cpp)
   target_link_libraries(kestrune_plugins PRIVATE Qt6::Gui)
+  # Every window drawn into a PNG, to hold two builds of Qt against each
+  # other (tools/windows/compare-qt.sh).
+  add_executable(kestrune_grabs tests/windows/grabs.cpp)
+  target_link_libraries(kestrune_grabs PRIVATE kestrune_testsupport)
 endif()
 
 # --- install: everything in one folder ------------------------------------

@@ -18,7 +18,7 @@
 #     bare root, so that a tool another target happens to bring does not
 #     hide a missing one;
 #  4. checks that every Debian source package the Windows build fetches
-#     resolves at its exact version.
+#     (packaging/windows/debian-sources.txt) resolves at its exact version.
 # It stops at the first step that fails, naming it. Nothing is installed
 # into this machine: from it come only the debootstrap program (unpacked
 # from its .deb into the cache when it is not installed), the archive's
@@ -54,7 +54,7 @@ walk-asan     cmake g++
 windows       cmake ninja x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-gcc-posix x86_64-w64-mingw32-gcc i686-w64-mingw32-gcc i686-w64-mingw32-g++ /usr/include/zlib.h x86_64-w64-mingw32-objdump x86_64-w64-mingw32-windres /usr/lib/qt6/libexec/moc dpkg-source dpkg-parsechangelog scons python3 python3:pefile zip /usr/lib/wine/wine64
 windows-test  /usr/lib/wine/wine64 /usr/lib/wine/wineserver Xvfb openbox xdotool unzip strace pgrep convert python3:pefile osslsigncode openssl python3:http.server
 release       git gzip lintian dpkg-deb dpkg-shlibdeps file osslsigncode gpg zip
-release-check git openssl osslsigncode gpg unzip lintian Xvfb openbox xdotool /usr/lib/wine/wine64
+release-check git openssl osslsigncode gpg unzip lintian Xvfb openbox xdotool /usr/lib/wine/wine64 python3:jsonschema
 package       cmake cpack dpkg-deb dpkg-shlibdeps file lintian
 package-test  Xvfb xdotool xprop xwininfo
 screenshots   Xvfb xdotool openbox convert import
@@ -154,7 +154,7 @@ MK
             fail "apt-get source $name=$version: $(grep '^E:' <<<"$uris" | head -3)"
         grep -q "\.dsc' " <<<"$uris" || fail "apt-get source --print-uris $name=$version names no .dsc"
         echo "   $name $version"
-    done < <(tools/windows/debian-sources.sh)
+    done < <(awk '/^\[sources\]/ { on = 1; next } on && NF && $1 !~ /^#/ { print $2, $3 }' packaging/windows/debian-sources.txt)
     exit 0
 fi
 

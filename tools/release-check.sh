@@ -9,7 +9,10 @@
 #     The source archive, unpacked where there is no git, builds the same
 #     Debian package.
 #     Each Windows package's SBOM is valid CycloneDX 1.5 (tools/sbom/
-#     validate.sh, the CycloneDX project's own validator); every file of the
+#     validate.sh, the CycloneDX project's own validator, and tools/sbom/
+#     validate.py, Debian's python3-jsonschema against CycloneDX's schema,
+#     which also holds every component to a purl, those the NVD names to a
+#     CPE, and every file to the dependency graph); every file of the
 #     zip, and every file the installer installs, is in the package's
 #     COMPONENTS.txt and in its SBOM with its SHA-256; every .dsc in dist/
 #     has its files beside it, their checksums right (dscverify).
@@ -85,9 +88,12 @@ release() {
     local dir=$1 mask=$2 locale=$3 zone=$4 name=$5
     shift 5
     step "make release in ${dir#"$work"/} (umask $mask, LC_ALL=$locale, TZ=$zone${*:+, signed})"
-    (cd "$dir" && umask "$mask" && env LC_ALL="$locale" TZ="$zone" "$@" JOBS="$jobs" \
+    # A newer Debian source of what the Windows packages are built from is
+    # a warning here, not a failure (tools/windows/debian-sources.sh).
+    (cd "$dir" && umask "$mask" && env LC_ALL="$locale" TZ="$zone" "$@" JOBS="$jobs" KESTRUNE_STALE_SOURCES=warn \
         tools/release.sh >"$work/$name.log" 2>&1) ||
         { tail -30 "$work/$name.log"; fail "make release in $dir (log: $work/$name.log)"; }
+    [ "$name" != unsigned-one ] || grep -- '^debian-sources: WARNING' "$work/$name.log" || true
     rm -rf "${work:?}/$name"
     cp -a "$dir/dist" "$work/$name"
 }
@@ -118,6 +124,8 @@ version=$(sed -n 's/^Kestrune //p;q' "$work/unsigned-one/BUILDINFO")
 name=kestrune-$version-windows-x64
 step "the SBOMs, the licence list and the sources"
 "$root/tools/sbom/validate.sh" "$work/unsigned-one"/*.cdx.json || fail "an SBOM is not valid CycloneDX 1.5"
+"$root/tools/sbom/validate.py" "$work/unsigned-one"/*.cdx.json ||
+    fail "an SBOM is not valid CycloneDX 1.5 to python3-jsonschema, or a component lacks its purl, CPE or place in the graph"
 mkdir -p "$work/zip-unsigned"
 unzip -q "$work/unsigned-one/$name.zip" -d "$work/zip-unsigned"
 "$root/tools/windows/notices.py" check "$work/unsigned-one/$name.zip.cdx.json" \
@@ -203,6 +211,7 @@ for release in signed-one signed-two; do
 done
 step "signed: both clones' releases are the unsigned one's bytes with the signatures removed"
 "$root/tools/sbom/validate.sh" "$signed"/*.cdx.json || fail "an SBOM of the signed release is not valid CycloneDX 1.5"
+"$root/tools/sbom/validate.py" "$signed"/*.cdx.json || fail "an SBOM of the signed release fails tools/sbom/validate.py"
 for f in "kestrune-$version.tar.gz" "kestrune_${version}_amd64.deb"; do
     cmp -s "$signed/$f" "$unsigned/$f" || fail "$f differs between the signed and the unsigned release"
 done

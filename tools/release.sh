@@ -7,9 +7,13 @@
 #   kestrune-V-windows-x64-setup.exe     (build-release-windows/)
 #   kestrune-V-windows-x64*.cdx.json     the SBOM of each (CycloneDX 1.5)
 #   *.dsc, *.tar.*, *-configure.txt      the source of what they ship that was
-#                                        built from source: Qt's and the GCC
-#                                        runtime's Debian source packages, Qt's
-#                                        configure line (tools/windows/sources.sh)
+#                                        built from source: the Debian source
+#                                        packages of Qt, of the libraries linked
+#                                        into it, of the GCC runtime and of
+#                                        NSIS, Qt's configure line
+#                                        (tools/windows/sources.sh)
+#   SOURCES-MISSING.txt                  (when needed) what the Debian archive
+#                                        lists and does not serve
 #   BUILDINFO                            the commit and the tools that made them
 #   SHA256SUMS                           the checksums of all of the above
 #   SHA256SUMS.asc                       its OpenPGP signature, when signed
@@ -39,6 +43,19 @@ changes=$(git status --porcelain --untracked-files=normal)
 [ -z "$changes" ] || fail "the checkout has uncommitted changes; commit or remove them first:
 $changes"
 commit=$(git rev-parse HEAD)
+
+# Nothing the Windows packages are built from has a newer fix in Debian:
+# every source package of packaging/windows/debian-sources.txt is the newest
+# its suites list (tools/windows/debian-sources.sh). A newer one fails the
+# release by name; with KESTRUNE_STALE_SOURCES=warn (make release-check, in
+# CI) it is a warning. A newer version whose files the archive does not
+# serve is reported and named in dist/SOURCES-MISSING.txt.
+stale=()
+[ "${KESTRUNE_STALE_SOURCES:-fail}" != warn ] || stale=(--warn)
+not_served=$(mktemp)
+trap 'rm -f "$not_served"' EXIT
+tools/windows/debian-sources.sh "${stale[@]}" "$not_served" ||
+    fail "a Debian source the Windows packages are built from is not the newest (above)"
 export SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct "$commit")
 started=$(date +%s)
@@ -87,6 +104,11 @@ tools/windows/notices.py release "$windows" "$zip" "$installer" "$dist"
 files+=("$(basename "$zip").cdx.json" "$(basename "$installer").cdx.json")
 sources=$(tools/windows/sources.sh "$windows" "$dist")
 mapfile -t sources <<<"$sources"
+if [ -s "$not_served" ]; then
+    sed 's/^/release: WARNING: /' "$not_served" >&2
+    cat "$not_served" >>"$dist/SOURCES-MISSING.txt"
+    printf '%s\n' "${sources[@]}" | grep -qx SOURCES-MISSING.txt || sources+=(SOURCES-MISSING.txt)
+fi
 files+=("${sources[@]}")
 
 tool() { dpkg-query -W -f='${Package} ${Version}\n' "$@" 2>/dev/null || true; }
@@ -95,6 +117,7 @@ nsis_version=$("$(tools/windows/build-nsis.sh | tail -1)" -VERSION)
 # records it beside that Qt.
 qt_prefix=$(tools/windows/build-qt.sh 2>/dev/null | tail -1)
 qt_source=$(cat "$qt_prefix/.kestrune-source") || fail "no record of Qt for Windows' source in $qt_prefix"
+qt_libraries=$(cat "$qt_prefix/.kestrune-libraries") || fail "no record of Qt for Windows' libraries in $qt_prefix"
 {
     echo "Kestrune $version"
     echo "commit $commit"
@@ -105,7 +128,9 @@ qt_source=$(cat "$qt_prefix/.kestrune-source") || fail "no record of Qt for Wind
     echo "$(basename "$zip"): tools/windows/build.sh, the installed tree of build-release-windows/ (Release)"
     echo "$(basename "$installer"): makensis packaging/windows/kestrune.nsi over that tree"
     echo "NSIS: makensis $nsis_version and its stubs, built by tools/windows/build-nsis.sh from Debian's nsis ${nsis_version#v} source"
-    echo "Qt for Windows: built by tools/windows/build-qt.sh from Debian's $qt_source source"
+    echo "Qt for Windows: built by tools/windows/build-qt.sh from Debian's $qt_source source, linked against"
+    echo "  (tools/windows/build-libs.sh, static, from Debian's source packages):"
+    sed 's/^\([^ ]*\) \(.*\)$/    \1: \2/' <<<"$qt_libraries"
     echo "*.cdx.json: the SBOM of each Windows package (CycloneDX 1.5), by tools/windows/notices.py"
     echo "The source of what the Windows packages ship (tools/windows/sources.sh):"
     printf '  %s\n' "${sources[@]}"

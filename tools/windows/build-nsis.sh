@@ -28,14 +28,19 @@ exec 3>&1 1>&2
 
 cache=${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}
 jobs=${NSIS_JOBS:-$(nproc)}
-version=3.12-1
+# The source package's version: packaging/windows/debian-sources.txt.
+. "$(dirname "$0")/debsource.sh"
+debian_pin nsis
+version=$pin_version
+upstream=${version%-*}
 prefix=$cache/nsis-$version
 src=$cache/nsis-src
 mkdir -p "$cache"
 
 # What is built, and how. A change here builds anew.
 scons_args=(
-    VERSION=$version VER_MAJOR=3 VER_MINOR=12 VER_REVISION=0
+    VERSION=$version VER_MAJOR=${upstream%%.*} VER_MINOR=$(cut -d. -f2 <<<"$upstream")
+    VER_REVISION=$(cut -d. -f3 <<<"$upstream.0")
     PREFIX="$prefix" PREFIX_CONF="$prefix/etc" STRIP_CP=no SKIPDOC=all
 )
 # makensis and its configuration, for this machine.
@@ -69,20 +74,13 @@ date_rule="SOURCE_DATE_EPOCH: the date of debian/changelog"
 key=$( { printf '%s\n' "$version" "${scons_args[@]}" "${host_args[@]}" "${x86_args[@]}" "${amd64_args[@]}" "$date_rule"
          declare -f reloc_patch; } | sha256sum | cut -c1-16)
 
-exec 9>"$cache/.nsis.lock"
-flock 9
-if [ -f "$prefix/.kestrune-built" ] && [ "$(cat "$prefix/.kestrune-built")" = "$key" ]; then
-    echo "NSIS $version is in the cache: $prefix"
-    echo "$prefix/bin/makensis" >&3
-    exit 0
-fi
+built_in_cache "$cache/.nsis.lock" "$prefix" "$key" "NSIS $version" "$prefix/bin/makensis"
 
 echo "Building NSIS $version into $prefix (key $key)"
 start=$(date +%s)
 
 # The source package by name and exact version, kept as fetched and checked
 # (tools/windows/debsource.sh).
-. "$(dirname "$0")/debsource.sh"
 fetch_source nsis "$version" "$src"
 dsc=$source_dsc
 

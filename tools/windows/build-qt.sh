@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Qt 6.8.2 (Core, Gui, Widgets, Test) for Windows x86-64 from Debian
-# 13's qt6-base source package, once, into a cache folder outside the
-# checkout:
+# 13's qt6-base source package, against the third-party libraries that
+# build-libs.sh builds from Debian 13's sources (not Qt's bundled copies of
+# them), once, into a cache folder outside the checkout:
 #   ${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}/qt-6.8.2-mingw64
 # Its tools (moc, rcc, uic, syncqt) must be of the same version, and this
 # machine's own Qt is Debian 12's 6.4.2: they are built first, for this
@@ -22,18 +23,24 @@ root=$(cd "$here/../.." && pwd)
 cache=${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}
 jobs=${QT_JOBS:-$(nproc)}
 version=6.8.2
-# The source package, by name and exact version (trixie's deb-src entry,
-# tools/windows/deps.sh).
-package=qt6-base
-package_version=6.8.2+dfsg-9+deb13u2
+# The source packages, by name and exact version: packaging/windows/
+# debian-sources.txt (trixie's deb-src entry, tools/windows/deps.sh).
+. "$here/debsource.sh"
+debian_pin qt6-base
+package=$pin_package
+package_version=$pin_version
+debian_pin mingw-w64-uia
+mingw_version=$pin_version
 prefix=$cache/qt-$version-mingw64
 host=$cache/qt-$version-host
 src=$cache/qtbase-src-$version
 # The UI Automation headers of a later MinGW-w64 (see below).
-mingw_version=12.0.0-5
 mingw_src=$cache/mingw-w64-src-${mingw_version%-*}
 uia=$cache/qt-$version-mingw64-include
 mkdir -p "$cache"
+# zlib, libpng, FreeType, HarfBuzz, PCRE2, libjpeg-turbo and md4c, static,
+# from Debian's sources (build-libs.sh; its key is part of Qt's).
+libs=$("$here/build-libs.sh" | tail -1)
 
 # The configure lines. A change here (or in the toolchain file) builds anew.
 # The host's: QtCore and the build tools, nothing of a GUI.
@@ -59,7 +66,11 @@ configure_args=(
   # compiles with DirectWrite but without Direct2D, nor without DirectWrite.
   # Its platform plugin (qdirect2d) is not shipped; the program draws its
   # text with FreeType.
-  -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-harfbuzz -qt-freetype
+  # The libraries from Debian's sources, linked into the Qt DLLs that use
+  # them; double-conversion stays Qt's own copy (docs/development.md says
+  # why).
+  -system-zlib -system-pcre -system-libpng -system-libjpeg -system-harfbuzz
+  -system-freetype
   -qt-doubleconversion
   # Qt 6.8 turns on GCC's -fstack-clash-protection, with which MinGW's GCC 12
   # fails on SEH code ("internal compiler error: in i386_pe_seh_unwind_emit");
@@ -78,22 +89,25 @@ configure_args=(
   -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$cache=/kestrune-windows -isystem $uia"
   -DCMAKE_TOOLCHAIN_FILE="$prefix-toolchain.cmake"
   -DQT_HOST_PATH_CMAKE_DIR="$host/lib/cmake"
+  -DCMAKE_PREFIX_PATH="$libs" -DCMAKE_FIND_ROOT_PATH="$libs" -DINPUT_libmd4c=system
+  # (PCRE2's CMake package gives its static library, with PCRE2_STATIC, only
+  # when asked.)
+  -DPCRE2_USE_STATIC_LIBS=ON
 )
+# The features that say Qt took each library from there: configure falls
+# back to a bundled copy when it finds no system one.
+system_features=(system-zlib system-png system-jpeg system-freetype system-harfbuzz system-pcre2
+                 system-textmarkdownreader)
 # The DLLs' export tables carry the time they were linked, which ld takes
 # from SOURCE_DATE_EPOCH: the source package's own date, so that Qt for
 # Windows is the same bytes on every machine (strip sets the headers' time).
 date_rule="SOURCE_DATE_EPOCH: the date of debian/changelog"
 host_key=$(printf '%s\n' "$package_version" "${host_args[@]}" | sha256sum | cut -c1-16)
-key=$( { printf '%s\n' "$package_version" "mingw-w64 $mingw_version" "$host_key" "${configure_args[@]}" "$date_rule"
+key=$( { printf '%s\n' "$package_version" "mingw-w64 $mingw_version" "$host_key" "${configure_args[@]}" "$date_rule" \
+                "libraries $(cat "$libs/.kestrune-built")" "${system_features[@]}"
          cat "$root/cmake/mingw-w64-x86_64.cmake"; } | sha256sum | cut -c1-16)
 
-exec 9>"$cache/.qt-$version.lock"
-flock 9
-if [ -f "$prefix/.kestrune-built" ] && [ "$(cat "$prefix/.kestrune-built")" = "$key" ]; then
-    echo "Qt for Windows is in the cache: $prefix"
-    echo "$prefix" >&3
-    exit 0
-fi
+built_in_cache "$cache/.qt-$version.lock" "$prefix" "$key" "Qt for Windows" "$prefix"
 
 echo "Building Qt $version for Windows into $prefix (key $key)"
 start=$(date +%s)
@@ -101,7 +115,6 @@ start=$(date +%s)
 # --- the sources: fetched by name and version, checked against their .dsc ----
 # (tools/windows/debsource.sh), then unpacked with Debian's patches in
 # $src/qt6-base.
-. "$here/debsource.sh"
 fetch_source "$package" "$package_version" "$src"
 if [ ! -f "$src/.kestrune-unpacked" ] || [ "$(cat "$src/.kestrune-unpacked")" != "$package_version" ]; then
     rm -rf "$src/qt6-base"
@@ -168,8 +181,13 @@ echo "configure ${configure_args[*]}" >"$cache/qt-$version-configure-line.txt"
 "$dir/configure" "${configure_args[@]}"
 cmake --build . --parallel "$jobs"
 cmake --install .
+for f in "${system_features[@]}"; do
+    grep -qE "^QT\.[a-z_]+\.enabled_features *=.* $f( |$)" "$prefix"/mkspecs/modules/qt_lib_*.pri ||
+        { echo "build-qt.sh: Qt for Windows was built without $f"; exit 1; }
+done
 # What it was built from, for BUILDINFO (tools/release.sh).
 echo "$package $package_version" >"$prefix/.kestrune-source"
+cp "$libs/versions.txt" "$prefix/.kestrune-libraries"
 echo "$key" >"$prefix/.kestrune-built"
 end=$(date +%s)
 echo "Qt for Windows built in $((end - start)) s, its tools included"

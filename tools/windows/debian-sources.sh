@@ -1,25 +1,109 @@
 #!/usr/bin/env bash
-# Prints every Debian source package the Windows build fetches, one
-# "NAME VERSION" a line: the pinned ones (Qt for Windows' qt6-base and
-# mingw-w64 in build-qt.sh, NSIS in build-nsis.sh) and the sources of the
-# MinGW runtime DLLs the packages ship, as the installed cross compiler's
-# packages name them (their own source and the GCC they were built from).
-# The fresh-machine check resolves each at its exact version.
+# Does anything the Windows packages are built from have a newer fix? Holds
+# every Debian source package of packaging/windows/debian-sources.txt (Qt,
+# NSIS, the GCC and MinGW-w64 runtime sources, each library linked into Qt)
+# against the newest version its suites list, the security suite included,
+# from apt's lists as `apt-get update` leaves them (run first when root).
 #
-#   tools/windows/debian-sources.sh
+#   tools/windows/debian-sources.sh [--warn] [MISSING]
+#
+# A newer version the archive serves is a stale pin: by name, "libpng1.6
+# 1.6.48-1+deb13u5 is built; trixie-security lists 1.6.48-1+deb13u6", and
+# exit 1 (with --warn, the same lines as warnings, and exit 0: CI's
+# release-check, so that Debian's next update does not stop unrelated
+# work). A newer version whose .dsc the archive does not serve (it lists
+# some it answers 404 for) is reported, and the newest that can be fetched
+# is held against the pin instead; each such version is named in MISSING
+# (dist/SOURCES-MISSING.txt in a release), one a line. A pinned version that
+# no suite lists, or that the archive does not serve, fails in both modes.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../errtrap.sh"
-here=$(dirname "${BASH_SOURCE[0]}")
-pin() { # FILE VARIABLE: the value a script assigns to VARIABLE
-    sed -n "s/^$2=\([^[:space:]]*\)$/\1/p" "$here/$1" | head -1 | grep . ||
-        { echo "debian-sources.sh: no $2= in $here/$1" >&2; exit 1; }
+here=$(cd "$(dirname "$0")" && pwd)
+list=$here/../../packaging/windows/debian-sources.txt
+warn=0
+[ "${1:-}" != --warn ] || { warn=1; shift; }
+missing=${1:-/dev/null}
+# The installed packages whose source a pin of the cross compiler's runtime
+# names: the installed one must be the pinned one.
+declare -A installed=([gcc-runtime]=gcc-mingw-w64-x86-64-posix-runtime [winpthreads]=mingw-w64-x86-64-dev)
+
+if [ "$(id -u)" = 0 ] && [ -z "${KESTRUNE_NO_APT_UPDATE:-}" ]; then
+    apt-get -o DPkg::Lock::Timeout=900 -qq update >/dev/null 2>&1 ||
+        echo "debian-sources: WARNING: apt-get update failed: the comparison is with the lists as they were" >&2
+fi
+
+# served PACKAGE VERSION: the archive serves its .dsc (a download of it
+# alone, into a scratch folder).
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+served() {
+    local uri file
+    read -r uri file _ < <(apt-get source --print-uris "$1=$2" 2>/dev/null | grep "\.dsc' " | tr -d "'") || return 1
+    [ -n "${uri:-}" ] && /usr/lib/apt/apt-helper download-file "$uri" "$scratch/$file" >/dev/null 2>&1
 }
-echo "$(pin build-qt.sh package) $(pin build-qt.sh package_version)"
-echo "mingw-w64 $(pin build-qt.sh mingw_version)"
-echo "nsis $(pin build-nsis.sh version)"
-for dll in libstdc++-6.dll libwinpthread-1.dll; do
-    path=$(x86_64-w64-mingw32-g++-posix -print-file-name=$dll)
-    package=$(dpkg -S "$(readlink -f "$path")" | sed -n '1s/:.*//p')
-    dpkg-query -W -f '${source:Package} ${source:Version}\n${Built-Using}\n' "$package" |
-        sed 's/, */\n/g; s/^\([^ ]*\) (= \([^)]*\))$/\1 \2/' | sed '/^$/d'
-done | LC_ALL=C sort -u
+
+stale=0 broken=0
+while read -r id package version suites _; do
+    case $id in ''|'#'*|'['*) continue ;; esac
+    if [ -n "${installed[$id]:-}" ]; then
+        have=$(dpkg-query -W -f='${source:Package} ${source:Version}' "${installed[$id]}" 2>/dev/null || true)
+        [ "$have" = "$package $version" ] || {
+            echo "debian-sources: $id: ${installed[$id]} is built from ${have:-nothing installed}, $list pins $package $version"
+            broken=1
+        }
+    fi
+    # VERSION SUITES, one a line: each version the suites list, with the
+    # suites that list it (trixie,trixie-security).
+    listed=$(apt-cache madison "$package" | awk -F'|' -v want="$suites" '
+        BEGIN { n = split(want, s, ","); for (i = 1; i <= n; i++) ok[s[i]] = 1 }
+        $3 ~ / Sources$/ {
+            gsub(/ /, "", $2); split($3, w, " "); sub(/\/.*/, "", w[2])
+            if ((w[2] in ok) && index("," by[$2] ",", "," w[2] ",") == 0) by[$2] = (by[$2] == "" ? "" : by[$2] ",") w[2]
+        }
+        END { for (v in by) print v, by[v] }')
+    gone=
+    if ! awk -v v="$version" '$1 == v { found = 1 } END { exit !found }' <<<"$listed"; then
+        gone=" (which ${suites//,/ and } no longer list)"
+    fi
+    # The versions newer than the pin, newest first (dpkg's order).
+    newer=()
+    while read -r v s; do
+        dpkg --compare-versions "$v" gt "$version" || continue
+        i=${#newer[@]}
+        newer+=("")
+        while [ "$i" -gt 0 ] && dpkg --compare-versions "$v" gt "${newer[i-1]%% *}"; do
+            newer[i]=${newer[i-1]}
+            i=$((i - 1))
+        done
+        newer[i]="$v ${s//,/ and }"
+    done <<<"$listed"
+    skipped=
+    for entry in "${newer[@]}"; do
+        v=${entry%% *} s=${entry#* }
+        if served "$package" "$v"; then
+            echo "debian-sources: $([ $warn = 1 ] && echo "WARNING: ")$package $version is built$gone; $s $(case $s in *" and "*) echo list ;; *) echo lists ;; esac) $v"
+            stale=1
+            continue 2
+        fi
+        echo "debian-sources: WARNING: $s lists $package $v, but the archive does not serve its .dsc"
+        echo "$package $v (listed by $s): not served by the Debian archive this release was made with; $version is built" >>"$missing"
+        skipped=1
+    done
+    if [ -n "$gone" ]; then
+        echo "debian-sources: $package $version is pinned$gone, and no newer version can be fetched"
+        broken=1
+    elif ! served "$package" "$version"; then
+        echo "debian-sources: the archive does not serve $package $version, which is pinned"
+        broken=1
+    elif [ -n "$skipped" ]; then
+        echo "debian-sources: $package $version: the newest that ${suites//,/ and } list whose files the archive serves"
+    else
+        echo "debian-sources: $package $version: the newest that ${suites//,/ and } list"
+    fi
+done < <(sed -n '/^\[sources\]/,/^\[/p' "$list" | sed '1d')
+[ $broken = 0 ] || exit 1
+[ $stale = 0 ] || [ $warn = 1 ] || {
+    echo "debian-sources: a newer Debian source is out: set its version in packaging/windows/debian-sources.txt and build again"
+    exit 1
+}
+exit 0

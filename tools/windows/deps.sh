@@ -2,10 +2,11 @@
 # Installs what the Windows build and its tests need and are missing here:
 # the MinGW-w64 cross compiler (posix threads), the host's own Qt tools,
 # Wine, an X server with a window manager, Python 3 (the licence list,
-# tools/windows/notices.py), openssl and osslsigncode (the tests sign a
-# build with throwaway keys and a time-stamp authority of their own), and
-# the deb-src entries that `apt-get source` needs for the source packages
-# built here.
+# tools/windows/notices.py) and its jsonschema (the SBOMs' second validator,
+# tools/sbom/validate.py), openssl and osslsigncode (the tests sign a build
+# with throwaway keys and a time-stamp authority of their own), and the
+# deb-src entries that `apt-get source` needs for the source packages built
+# here.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../errtrap.sh"
 
@@ -17,7 +18,7 @@ PACKAGES=(cmake make ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
           fonts-liberation2 mingw-w64 g++-mingw-w64-x86-64-posix
           binutils-mingw-w64-x86-64 wine wine64 zip unzip dpkg-dev
           scons zlib1g-dev python3-pefile strace
-          xvfb openbox xdotool imagemagick python3 openssl osslsigncode)
+          xvfb openbox xdotool imagemagick python3 python3-jsonschema openssl osslsigncode)
 
 if [ "${1:-}" = --list ]; then
     printf '%s\n' "${PACKAGES[@]}"
@@ -31,7 +32,8 @@ codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
 shopt -s nullglob
 deb822=() oneline=()
 for f in /etc/apt/sources.list.d/*.sources; do
-    [ "$f" = /etc/apt/sources.list.d/kestrune-source-suites.sources ] || deb822+=("$f")
+    # (not the source-only lists of later suites this script writes)
+    case $f in */kestrune-source-*.sources) ;; *) deb822+=("$f") ;; esac
 done
 [ -f /etc/apt/sources.list ] && oneline+=(/etc/apt/sources.list)
 oneline+=(/etc/apt/sources.list.d/*.list)
@@ -69,12 +71,20 @@ fi
 
 # Source packages of later Debian suites (Qt for Windows from trixie's
 # qt6-base and the UI Automation headers of trixie's mingw-w64; NSIS from
-# sid's nsis): deb-src entries only, from the archive this machine's own main
-# entry names, so that apt can fetch their sources and no binary package of
-# those suites can ever be installed here.
+# sid's nsis; the libraries compiled into Qt from trixie and
+# trixie-security): deb-src entries only, from the archive this machine's own
+# main entry names (the security suites from its security entry), so that apt
+# can fetch their sources and no binary package of those suites can ever be
+# installed here.
 SOURCE_SUITES=(trixie sid)
+SECURITY_SUITES=(trixie-security)
+# source_suites LIST SUFFIX SUITE...: the suites into LIST, from the archive
+# of the entry that carries this release's suite with SUFFIX ("" or
+# "-security").
 source_suites() {
-    local list=/etc/apt/sources.list.d/kestrune-source-suites.sources uri= suites tmp
+    local list=/etc/apt/sources.list.d/$1 suffix=$2 uri= codename suites tmp
+    shift 2
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")$suffix
     # The URI of the entry that carries this release's own suite.
     [ ${#deb822[@]} -eq 0 ] || uri=$(awk -v c="$codename" '
         /^[[:space:]]*$/ { if (types ~ /deb/ && suites ~ ("(^| )" c "( |$)")) { print uri; exit } types = suites = uri = "" }
@@ -98,6 +108,7 @@ source_suites() {
     fi
     rm -f "$tmp"
 }
-source_suites "${SOURCE_SUITES[@]}"
+source_suites kestrune-source-suites.sources "" "${SOURCE_SUITES[@]}"
+source_suites kestrune-source-security.sources -security "${SECURITY_SUITES[@]}"
 
 "$(dirname "$0")/../deps.sh" "${PACKAGES[@]}"

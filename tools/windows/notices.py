@@ -37,6 +37,7 @@ import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 RULES = os.path.join(ROOT, 'packaging', 'windows', 'components.txt')
+PINS = os.path.join(ROOT, 'packaging', 'windows', 'debian-sources.txt')
 
 
 def fail(message):
@@ -58,7 +59,7 @@ def sha256(path):
 
 # --- the rules ----------------------------------------------------------------
 def read_rules():
-    rules = {'components': {}, 'files': [], 'qt': {}}
+    rules = {'components': {}, 'files': [], 'qt': {}, 'libraries': {}}
     section = None
     for number, line in enumerate(read(RULES).splitlines(), 1):
         line = line.split('#', 1)[0].strip()
@@ -75,6 +76,10 @@ def read_rules():
             if len(words) != 2 or words[1] not in rules['components']:
                 fail(f'{where}: want PATH COMPONENT, with a component of [components]')
             rules['files'].append((words[0], words[1]))
+        elif section == 'libraries':
+            if len(words) < 4 or words[0] not in rules['components']:
+                fail(f'{where}: want ID FILES FEATURE TEXT..., with an ID of [components]')
+            rules['libraries'][words[0]] = {'files': words[1].split(','), 'feature': words[2], 'texts': words[3:]}
         elif section == 'qt':
             licence = None
             rest = ' '.join(words[2:])
@@ -87,6 +92,91 @@ def read_rules():
         else:
             fail(f'{where}: outside any section')
     return rules
+
+
+# What a library's code carries of its version, found in the shipped files
+# that hold it and in no other: {v} is the upstream version.
+VERSION_MARKS = {
+    'zlib': 'inflate {v} Copyright',
+    'libpng': 'libpng version {v}',
+    'pcre2': '\x00{v} 20',
+    'libjpeg-turbo': 'libjpeg-turbo version {v} ',
+}
+
+
+def check_marks(stage, components):
+    """Each library whose code stamps its version is in the files said to
+    hold it, at the version built, and in no other shipped program or DLL."""
+    binaries = [f for f in tree_files(stage) if f.endswith(('.dll', '.exe'))]
+    for ident, mark in VERSION_MARKS.items():
+        c = components[ident]
+        needle = mark.format(v=c['upstream']).encode()
+        loose = re.compile(re.escape(mark.split('{v}')[0].lstrip('\x00')).encode() + rb'\d')
+        for f in binaries:
+            with open(os.path.join(stage, f), 'rb') as fh:
+                data = fh.read()
+            if f in c['holds'] and needle not in data:
+                fail(f'{f} does not carry {ident} {c["upstream"]} ({needle!r}), which {RULES} says it holds')
+            if f not in c['holds'] and (needle in data or (not mark.startswith('\x00') and loose.search(data))):
+                fail(f'{f} carries {ident}, and {RULES} does not say it holds it')
+
+
+def read_pins():
+    """packaging/windows/debian-sources.txt: ID -> package, version, suites,
+    and the NVD's vendor:product (None where it names none)."""
+    pins = {}
+    section = None
+    for line in read(PINS).splitlines():
+        line = line.split('#', 1)[0].strip()
+        if line.startswith('['):
+            section = line.strip('[]')
+        elif line and section == 'sources':
+            ident, package, version, suites, cpe = line.split()
+            pins[ident] = {'package': package, 'version': version, 'suites': suites.split(','),
+                           'cpe': None if cpe == '-' else cpe}
+    return pins
+
+
+def pin(pins, ident, package=None, version=None):
+    """The pin ID, which must be the package and version the build used."""
+    if ident not in pins:
+        fail(f'{PINS} names no {ident}')
+    p = pins[ident]
+    if (package and package != p['package']) or (version and version != p['version']):
+        fail(f"{ident}: the build used {package} {version}, {PINS} pins {p['package']} {p['version']}")
+    return p
+
+
+# --- what a scanner matches: package URLs and CPE names -------------------------
+def upstream_version(debian_version):
+    """The upstream part of a Debian version: no epoch, no Debian revision,
+    no repack suffix (1:1.3.dfsg+really1.3.1-1+deb13u1 is 1.3.1,
+    2.13.3+dfsg-1+deb13u1 is 2.13.3)."""
+    v = debian_version.split(':', 1)[-1]
+    if '-' in v:
+        v = v.rsplit('-', 1)[0]
+    if 'really' in v:
+        v = v.split('really', 1)[1]
+    return re.split(r'[+~](?:dfsg|ds|repack)', v)[0]
+
+
+def purl_deb(package, version):
+    """A Debian source package's purl (the version's + encoded, as the purl
+    specification asks; its : stays)."""
+    return f"pkg:deb/debian/{package}@{version.replace('+', '%2B')}?arch=source"
+
+
+def purl_generic(name, version=None):
+    name = re.sub(r'[^A-Za-z0-9._-]', '-', name)
+    if version and re.fullmatch(r'[A-Za-z0-9.+~_-]+', version):
+        return f"pkg:generic/{name}@{version.replace('+', '%2B')}"
+    return f'pkg:generic/{name}'
+
+
+def cpe23(vendor_product, version):
+    """A CPE 2.3 name of an application, vendor:product as the NVD has it."""
+    vendor, product = vendor_product.split(':')
+    return f'cpe:2.3:a:{vendor}:{product}:{version}:*:*:*:*:*:*:*'
 
 
 def qt_rule(rules, ident):
@@ -145,6 +235,8 @@ def debian_component(package, licence, texts):
     sources.append((info['source:Package'], info['source:Version']))
     return {
         'version': info['Version'],
+        'purl': purl_deb(info['source:Package'], info['source:Version']),
+        'source_package': (info['source:Package'], info['source:Version']),
         'supplier': info['Maintainer'],
         'licence': licence,
         'homepage': info['Homepage'],
@@ -286,10 +378,12 @@ def tree(build, stage, prefix):
     components['kestrune'] = {
         'name': 'Kestrune', 'version': version, 'supplier': vendor, 'licence': licences['kestrune'],
         'sources': [{'kind': 'archive', 'file': f'kestrune-{version}.tar.gz'}], 'texts': ['LICENSE.txt'],
-        'parts': [],
+        'parts': [], 'purl': purl_generic('kestrune', version),
     }
+    pins = read_pins()
     font = debian_component('fonts-liberation2', licences['fonts-liberation2'], ['LiberationSans-LICENSE.txt'])
     font.update(name='Liberation Sans (fonts-liberation2), compiled into kestrune.exe', sources=[])
+    font.pop('source_package')
     components['fonts-liberation2'] = font
 
     # Qt, and what it builds in.
@@ -339,11 +433,14 @@ def tree(build, stage, prefix):
             'licence': licence, 'copyright': text_of(entry.get('Copyright')),
             'homepage': entry.get('Homepage') or entry.get('DownloadLocation') or '',
             'files': rule['files'], 'texts': texts, 'attribution': entry['_file'],
+            'purl': purl_generic(entry['Id'], entry.get('Version')),
         })
     if unnamed:
         fail(f'Qt attribution entries that {RULES} does not name: ' + ', '.join(unnamed))
+    qt_pin = pin(pins, 'qt6-base', 'qt6-base', qt_debian)
     components['qtbase'] = {
-        'name': 'Qt (qtbase)', 'version': qt_ver, 'supplier': dsc_field(dsc, 'Maintainer'), 'licence': licences['qtbase'],
+        'name': 'Qt (qtbase)', 'version': qt_ver,
+        'purl': purl_deb('qt6-base', qt_debian), 'cpe': cpe23(qt_pin['cpe'], qt_ver), 'supplier': dsc_field(dsc, 'Maintainer'), 'licence': licences['qtbase'],
         'homepage': dsc_field(dsc, 'Homepage'), 'debian': f'Debian source package qt6-base {qt_debian}',
         'sources': [{'kind': 'dsc', 'path': dsc, 'dsc': os.path.basename(dsc)},
                     {'kind': 'file', 'path': qt_configure_line(prefix), 'file': f'qt6-base-{qt_debian}-windows-configure.txt'}],
@@ -361,6 +458,48 @@ def tree(build, stage, prefix):
             fail(f'Qt for Windows was built with the headers in {uia}, and no mingw-w64 source tarball is beside it')
         components['qtbase']['sources'].append({'kind': 'file', 'path': tarballs[-1], 'file': os.path.basename(tarballs[-1])})
 
+    # The libraries Qt for Windows is linked against, built from Debian's
+    # source packages (tools/windows/build-libs.sh): each one as its record
+    # beside the Qt prefix names it, with its licence texts from that source.
+    built = {}
+    record = os.path.join(prefix, '.kestrune-libraries')
+    if not os.path.isfile(record):
+        fail(f'no {record}: Qt for Windows was not built by tools/windows/build-qt.sh against its libraries')
+    for line in read(record).splitlines():
+        ident, package, debian_version = line.split()
+        built[ident] = (package, debian_version)
+    if set(built) != set(rules['libraries']):
+        fail(f"Qt for Windows was built against {', '.join(sorted(built))}; {RULES} names {', '.join(sorted(rules['libraries']))}")
+    cache = os.path.dirname(prefix.rstrip('/'))
+    for ident, lib in rules['libraries'].items():
+        package, debian_version = built[ident]
+        p = pin(pins, ident, package, debian_version)
+        if lib['feature'] not in enabled:
+            fail(f'Qt for Windows was built without {lib["feature"]}: {ident} is not the one built from {package}')
+        src = os.path.join(cache, 'debian-libs', ident)
+        dsc = os.path.join(src, f"{package}_{debian_version.split(':')[-1]}.dsc")
+        tree_dir = os.path.join(src, 'tree')
+        if not os.path.isfile(dsc) or not os.path.isdir(tree_dir):
+            fail(f'no {dsc} and its unpacked source beside Qt for Windows')
+        texts = [copy_text(os.path.join(tree_dir, t), stage, f'licenses/{ident}') for t in lib['texts']]
+        texts.append(copy_text(os.path.join(tree_dir, 'debian', 'copyright'), stage, f'licenses/{ident}', 'debian-copyright.txt'))
+        upstream = upstream_version(debian_version)
+        copyright_lines = []
+        stanza = re.search(r'^Files: \*\n(.*?)(?:\n\n|\Z)', read(os.path.join(tree_dir, 'debian', 'copyright')), re.M | re.S)
+        if stanza:
+            m = re.search(r'^Copyright:(.*?)(?=^\S)', stanza.group(1) + '\nEnd:', re.M | re.S)
+            if m:
+                copyright_lines = [l.strip() for l in m.group(1).splitlines() if l.strip()]
+        components[ident] = {
+            'name': f'{ident} (Debian source package {package})', 'version': debian_version, 'upstream': upstream,
+            'supplier': dsc_field(dsc, 'Maintainer'), 'licence': licences[ident], 'homepage': dsc_field(dsc, 'Homepage'),
+            'debian': f'Debian source package {package} {debian_version}, built with MinGW-w64 by tools/windows/build-libs.sh',
+            'sources': [{'kind': 'dsc', 'path': dsc, 'dsc': os.path.basename(dsc)}],
+            'texts': texts, 'parts': [], 'holds': lib['files'], 'copyright': '\n'.join(copyright_lines),
+            'purl': purl_deb(package, debian_version),
+            **({'cpe': cpe23(p['cpe'], upstream)} if p['cpe'] else {}),
+        }
+
     # The MinGW runtime: the Debian packages of the DLLs the compiler links.
     for cid, dll in (('gcc-runtime', 'libstdc++-6.dll'), ('winpthreads', 'libwinpthread-1.dll')):
         package = owning_package(runtime_dll(build, dll))
@@ -370,6 +509,18 @@ def tree(build, stage, prefix):
         c = debian_component(package, licences[cid], texts)
         c['name'] = {'gcc-runtime': 'GCC runtime libraries (MinGW-w64)', 'winpthreads': 'MinGW-w64 winpthreads'}[cid]
         c['package'] = package
+        p = pin(pins, cid, *c['source_package'])
+        if cid == 'gcc-runtime':
+            for s in c['sources']:
+                if re.fullmatch(r'gcc-\d+', s['package']):
+                    pin(pins, 'gcc', s['package'], s['version'])
+        if p['cpe']:
+            # The runtime's code is GCC's, of the version the package was
+            # built from (Built-Using gcc-N).
+            gcc = [s for s in c['sources'] if re.fullmatch(r'gcc-\d+', s['package'])]
+            if not gcc:
+                fail(f'{package} names no gcc-N source it was built from (Built-Using)')
+            c['cpe'] = cpe23(p['cpe'], upstream_version(gcc[0]['version']))
         components[cid] = c
     # Every runtime DLL of a component comes from that component's package.
     for path, cid in rules['files']:
@@ -385,12 +536,20 @@ def tree(build, stage, prefix):
     if owner and owner.returncode == 0:
         nsis = debian_component(owner.stdout.split(':', 1)[0].strip(), licences['nsis'], [])
     else:
+        nsis_pin = pin(pins, 'nsis')
+        if makensis_version() not in (nsis_pin['version'], upstream_version(nsis_pin['version'])):
+            fail(f"makensis is {makensis_version()}; {PINS} pins nsis {nsis_pin['version']}")
         nsis = {'version': makensis_version(), 'supplier': 'NSIS, built here from its source package',
-                'licence': licences['nsis'], 'sources': [], 'texts': []}
+                'licence': licences['nsis'], 'sources': [], 'texts': [],
+                'debian': f"built by tools/windows/build-nsis.sh from Debian source package nsis {nsis_pin['version']}",
+                'purl': purl_deb('nsis', nsis_pin['version'])}
+        if nsis_pin['cpe']:
+            nsis['cpe'] = cpe23(nsis_pin['cpe'], upstream_version(nsis_pin['version']))
     nsis.update(name='NSIS (the installer and uninstaller stub)', parts=[])
     nsis.setdefault('homepage', '')
     components['nsis'] = nsis
 
+    check_marks(stage, components)
     # NOTICES.txt and COMPONENTS.txt, then every file checked against the rules.
     write_notices(stage, components)
     files = tree_files(stage) + ['COMPONENTS.txt']
@@ -423,11 +582,21 @@ def write_notices(stage, components):
              'COMPONENTS.txt says which file holds which. Their licence texts are in licenses/, as their',
              'sources carry them. Their sources are published beside the packages (the Debian source',
              'packages named below, exactly as Debian ships them, and how Qt for Windows was configured).', '']
-    for cid in ('qtbase', 'gcc-runtime', 'winpthreads', 'fonts-liberation2', 'nsis'):
+    libraries = [cid for cid, c in components.items() if c.get('holds')]
+    for cid in ['qtbase'] + libraries + ['gcc-runtime', 'winpthreads', 'fonts-liberation2', 'nsis']:
         c = components[cid]
         lines += [f"== {c['name']} {c['version']}", f"Licence: {c['licence']}",
                   f"Source: {source_note(c) or c.get('homepage', '')}"]
+        if c.get('holds'):
+            lines.append(f"Compiled into {', '.join(c['holds'])}")
+        lines += [f'Copyright {l}' for l in c.get('copyright', '').splitlines() if cid in libraries]
         lines += [f'Licence text: {t}' for t in c['texts']]
+        if cid == 'freetype':
+            years = re.findall(r'(\d{4}(?:-\d{4})?) David Turner', c.get('copyright', ''))
+            lines.append(f"Portions of this software are copyright © {years[0] if years else ''} The FreeType Project "
+                         '(www.freetype.org). All rights reserved.'.replace('©  ', '© '))
+        if cid == 'libjpeg-turbo':
+            lines.append('This software is based in part on the work of the Independent JPEG Group.')
         if cid == 'qtbase':
             lines += ['Qt is used under the GNU Lesser General Public License version 3 (LGPL-3.0-only), which',
                       'adds to the GNU General Public License version 3: both texts are in licenses/qtbase/. Qt',
@@ -474,6 +643,8 @@ def write_listing(stage, components, listing):
     for cid, c in components.items():
         text.append(f"{cid}: {c['name']} {c['version']}, {c['licence']}; {c.get('debian') or 'this build'}; "
                     f"source: {source_note(c) or c.get('homepage', '')}")
+        if c.get('holds'):
+            text.append(f"  built into {', '.join(c['holds'])}")
         for p in c.get('parts', []):
             text.append(f"  + {p['id']} {p['version']} ({p['licence']}), built into {', '.join(p['files'])}")
     with open(os.path.join(stage, 'COMPONENTS.txt'), 'w', newline='\r\n') as f:
@@ -493,15 +664,28 @@ def sbom(data, package, files, nsis_stamp):
     by_component = {}
     for path, cid, _ in files:
         by_component.setdefault(cid, []).append(path)
+    shipped = {path for path, _, _ in files}
+    # Which shipped file holds which component: its own, and the libraries
+    # linked into it.
+    holds = {path: [cid] for path, cid, _ in files}
     out = []
     for cid, c in sorted(comps.items()):
-        if cid not in by_component:
+        if c.get('holds'):
+            inside = [f for f in c['holds'] if f in shipped]
+            if not inside:
+                continue
+            for f in inside:
+                holds[f].append(cid)
+        elif cid not in by_component:
             continue
         entry = {
             'type': 'application' if cid in ('kestrune', 'nsis') else 'library', 'bom-ref': cid,
             'name': c['name'], 'version': c['version'] if cid != 'nsis' else nsis_stamp,
             'supplier': {'name': c['supplier']}, 'licenses': licence_choice(c['licence']),
+            'purl': c['purl'],
         }
+        if c.get('cpe'):
+            entry['cpe'] = c['cpe']
         refs = [{'type': 'distribution', 'url': s.get('dsc') or s.get('file'), 'comment': 'published beside the packages'}
                 for s in c.get('sources', [])]
         if c.get('homepage'):
@@ -510,9 +694,13 @@ def sbom(data, package, files, nsis_stamp):
             entry['externalReferences'] = refs
         if c.get('debian'):
             entry['description'] = c['debian']
+        if c.get('copyright'):
+            entry['copyright'] = c['copyright']
         nested = []
-        for path in by_component[cid]:
-            f = {'type': 'file', 'bom-ref': f'file:{path}', 'name': path, 'version': entry['version']}
+        for path in by_component.get(cid, []):
+            # A file's purl: the path inside the package that ships it.
+            f = {'type': 'file', 'bom-ref': f'file:{path}', 'name': path, 'version': entry['version'],
+                 'purl': f"{comps['kestrune']['purl']}#{path}"}
             if files[path_index(files, path)][2]:
                 f['hashes'] = [{'alg': 'SHA-256', 'content': files[path_index(files, path)][2]}]
             else:
@@ -523,7 +711,8 @@ def sbom(data, package, files, nsis_stamp):
                 continue
             part = {'type': 'library', 'bom-ref': f"{cid}:{p['id']}", 'name': p['id'], 'version': p['version'],
                     'supplier': {'name': c['supplier']}, 'licenses': licence_choice(p['licence']),
-                    'description': f"{p['name']}, built into {', '.join(p['files'])} ({p['attribution']})"}
+                    'description': f"{p['name']}, built into {', '.join(p['files'])} ({p['attribution']})",
+                    'purl': p['purl']}
             if p['copyright']:
                 part['copyright'] = p['copyright']
             if p['homepage']:
@@ -546,9 +735,21 @@ def sbom(data, package, files, nsis_stamp):
             'supplier': {'name': data['vendor']},
         },
         'components': out,
-        'dependencies': [{'ref': 'package', 'dependsOn': [c['bom-ref'] for c in out]}] +
-                        [{'ref': c['bom-ref'], 'dependsOn': []} for c in out],
+        # The package holds its files; each file the components compiled
+        # into it (Qt's own parts and the libraries linked into it); the
+        # components hold nothing else.
+        'dependencies': [{'ref': 'package', 'dependsOn': [f'file:{p}' for p, _, _ in files]}] +
+                        [{'ref': f'file:{p}', 'dependsOn': sorted(set(holds[p]) | {
+                            f"{cid}:{part['id']}" for part in comps[cid].get('parts', []) if p in part['files']})}
+                         for p, cid, _ in files] +
+                        [{'ref': ref, 'dependsOn': []} for ref in sorted(bom_refs(out)) if not ref.startswith('file:')],
     }
+
+
+def bom_refs(components):
+    for c in components:
+        yield c['bom-ref']
+        yield from bom_refs(c.get('components', []))
 
 
 def path_index(files, path):
@@ -595,7 +796,8 @@ def release(build, zip_path, installer, dist):
     # The sources: Qt's as its cache holds them, the runtime's from Debian,
     # and the installer stub's (Debian's, or the one NSIS was built from).
     lines = []
-    for cid in ('qtbase', 'gcc-runtime', 'winpthreads'):
+    libraries = sorted(cid for cid, c in data['components'].items() if c.get('holds'))
+    for cid in ['qtbase'] + libraries + ['gcc-runtime', 'winpthreads']:
         for s in data['components'][cid]['sources']:
             if s['kind'] == 'dsc':
                 lines.append(f"dsc {s['path']}")

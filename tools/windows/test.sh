@@ -69,8 +69,6 @@ qt=$("$root/tools/windows/build-qt.sh" | tail -1)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "no project version in $build/CMakeCache.txt"
 quad=$version.0
-gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
-pthread_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
 
 # --- the display, the window manager, the Wine prefix ----------------------
 . "$root/tools/windows/wine.sh"
@@ -86,17 +84,6 @@ sleep 1
 echo "== Wine prefix $WINEPREFIX ready after $(( $(date +%s) - started )) s"
 
 # --- 1. every QtTest program, at 96 dpi, and at 144 dpi in dark mode ----------
-# desktop N light|dark: the prefix's screen at N dots per inch (LogPixels,
-# which winecfg's Screen resolution sets) and its apps' colour scheme
-# (AppsUseLightTheme, which Windows' Settings set), for the programs started
-# from then on.
-desktop() {
-    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 &&
-        "$wine" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize' \
-            /v AppsUseLightTheme /t REG_DWORD /d "$([ "$2" = dark ] && echo 0 || echo 1)" /f >/dev/null 2>&1 ||
-        fail "could not set the prefix to $1 dots per inch, $2"
-    "$wineserver" -w
-}
 sources=("$root"/tests/tst_*.cpp)
 [ "${KESTRUNE_WINDOWS_QTTESTS:-1}" != 0 ] || sources=()
 passed=0 failed=0
@@ -104,7 +91,7 @@ for setting in "96 light" "144 dark"; do
     [ ${#sources[@]} != 0 ] || break
     read -r dots scheme <<<"$setting"
     echo "== QtTest programs under Wine at $dots dpi, $scheme (windows platform, display $display)"
-    desktop "$dots" "$scheme"
+    set_desktop "$dots" "$scheme" || fail "could not set the prefix to $dots dots per inch, $scheme"
     logs=$out/dpi-$dots
     mkdir -p "$logs"
     for source in "${sources[@]}"; do
@@ -114,7 +101,7 @@ for setting in "96 light" "144 dark"; do
         t0=$(date +%s.%N)
         rc=0
         (cd "$build/tests" &&
-            WINEPATH="$(winpath "$qt/bin");$(winpath "$gcc_dir");$(winpath "$pthread_dir")" \
+            WINEPATH="$(qt_winepath "$qt")" \
             WINEQT_FORCE_STDERR_LOGGING=1 \
             KESTRUNE_WALK_ACTIONS=${KESTRUNE_WINDOWS_WALK_ACTIONS:-2000} \
             KESTRUNE_WALK_CYCLES=${KESTRUNE_WINDOWS_WALK_CYCLES:-30} \
@@ -135,7 +122,7 @@ done
 echo "QtTest programs: $passed passed, $failed failed"
 [ $failed = 0 ] || fail "$failed QtTest program run(s) failed under Wine (logs in $out/dpi-*)"
 # The installed program's checks below click at the layouts' pixels: 96 dpi.
-[ ${#sources[@]} = 0 ] || desktop 96 light
+[ ${#sources[@]} = 0 ] || set_desktop 96 light || fail "could not set the prefix to 96 dots per inch, light"
 
 # --- 2. the packages -------------------------------------------------------
 echo "== packages"

@@ -17,10 +17,24 @@
 #     The prefix says it is that Windows ("Windows 10" 10.0 17763), in the
 #     values Windows keeps, which Wine reports to every program started after
 #     it. (A new prefix is Windows 7, which the installer refuses.)
+#   set_desktop N light|dark
+#     The prefix's screen at N dots per inch (LogPixels, which winecfg's
+#     Screen resolution sets) and its apps' colour scheme (AppsUseLightTheme,
+#     which Windows' Settings set), for the programs started from then on.
 #   winpath PATH
 #     The Linux PATH as a Windows program sees it (Z:\...).
+#   qt_winepath QT_PREFIX
+#     A WINEPATH for a program built against that Qt for Windows: its DLLs,
+#     and the MinGW runtime DLLs of this machine's cross compiler.
 
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
+
+qt_winepath() {
+    local gcc pthread
+    gcc=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+    pthread=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
+    printf '%s;%s;%s' "$(winpath "$1/bin")" "$(winpath "$gcc")" "$(winpath "$pthread")"
+}
 
 start_wine_desktop() {
     local dir=$1 prefix=$2 want=${3:-}
@@ -72,6 +86,13 @@ set_windows_version() {
     "$wine" regedit /S "$(winpath "$reg")" || { rm -f "$reg"; echo "could not set the prefix to $1 build $3" >&2; return 1; }
     "$wineserver" -w
     rm -f "$reg"
+}
+
+set_desktop() {
+    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 &&
+        "$wine" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize' \
+            /v AppsUseLightTheme /t REG_DWORD /d "$([ "$2" = dark ] && echo 0 || echo 1)" /f >/dev/null 2>&1 || return 1
+    "$wineserver" -w
 }
 
 stop_wine_desktop() {
