@@ -244,6 +244,15 @@ QPalette highContrast(bool inverse)
     return p;
 }
 
+// Opens the window on the palette under test: the desktop's, or the
+// high-contrast one KESTRUNE_CONTRAST_PALETTE names (tests/contrast/run.sh).
+QWidget *openOnThePalette(Harness &app, WindowId id)
+{
+    if (const QByteArray which = qgetenv("KESTRUNE_CONTRAST_PALETTE"); !which.isEmpty())
+        QApplication::setPalette(highContrast(which == "high-contrast-inverse"));
+    return app.open(id);
+}
+
 } // namespace
 
 class Contrast : public QObject
@@ -258,9 +267,7 @@ private slots:
     {
         QFETCH(WindowId, id);
         Harness app;
-        if (const QByteArray which = qgetenv("KESTRUNE_CONTRAST_PALETTE"); !which.isEmpty())
-            QApplication::setPalette(highContrast(which == "high-contrast-inverse"));
-        QWidget *window = app.open(id);
+        QWidget *window = openOnThePalette(app, id);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         // Text in every field and box, as a user leaves it.
         for (auto *field : window->findChildren<QLineEdit *>())
@@ -351,9 +358,7 @@ private slots:
     {
         QFETCH(WindowId, id);
         Harness app;
-        if (const QByteArray which = qgetenv("KESTRUNE_CONTRAST_PALETTE"); !which.isEmpty())
-            QApplication::setPalette(highContrast(which == "high-contrast-inverse"));
-        QWidget *window = app.open(id);
+        QWidget *window = openOnThePalette(app, id);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
