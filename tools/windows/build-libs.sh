@@ -47,7 +47,7 @@ common=(
     -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
     -DCMAKE_C_FLAGS="-fstack-protector-strong -ffile-prefix-map=$cache=/kestrune-windows"
     -DCMAKE_CXX_FLAGS="-fstack-protector-strong -ffile-prefix-map=$cache=/kestrune-windows"
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
+    -DCMAKE_TOOLCHAIN_FILE="$prefix-toolchain.cmake"
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix"
 )
 # libjpeg-turbo stamps its build date into the library ("version 2.1.5
@@ -67,6 +67,10 @@ built_in_cache "$cache/.mingw-libs.lock" "$prefix" "$key" "Qt for Windows' set o
 echo "Building the libraries for Qt for Windows into $prefix (key $key)"
 start=$(date +%s)
 rm -rf "$prefix"
+# The toolchain file beside the libraries, as Qt's beside Qt: the key and
+# the build then name no checkout's path, so every clone on this machine
+# (each release of the release check among them) finds them built.
+cp "$root/cmake/mingw-w64-x86_64.cmake" "$prefix-toolchain.cmake"
 for id in "${libs[@]}"; do
     debian_pin "$id"
     src=$cache/debian-libs/$id
