@@ -14,6 +14,7 @@ and then what a scanner needs of the Windows packages' SBOMs:
   tools/sbom/validate.py FILE.cdx.json...    one line each; exits 1 if any fails
 """
 import importlib.metadata
+import gzip
 import json
 import os
 import re
@@ -30,7 +31,8 @@ PURL = re.compile(r'pkg:[a-z][a-z0-9.+-]*/[^\s]+')
 
 
 def load(name):
-    with open(os.path.join(SCHEMAS, name), encoding='utf-8') as f:
+    # Kept gzipped, as the package ships them byte for byte inside.
+    with gzip.open(os.path.join(SCHEMAS, name + '.gz'), 'rt', encoding='utf-8') as f:
         return json.load(f)
 
 

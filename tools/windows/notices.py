@@ -161,8 +161,8 @@ def upstream_version(debian_version):
 
 
 def purl_deb(package, version):
-    """A Debian source package's purl (the version's + encoded, as the purl
-    specification asks; its : stays)."""
+    """A Debian source package's purl (the version's + encoded, as purl's
+    own rules ask; its : stays)."""
     return f"pkg:deb/debian/{package}@{version.replace('+', '%2B')}?arch=source"
 
 
