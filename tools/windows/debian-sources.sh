@@ -7,6 +7,9 @@
 #
 #   tools/windows/debian-sources.sh [--warn] [MISSING]
 #
+# KESTRUNE_DEBIAN_SOURCES names another list, and KESTRUNE_APT_HELPER another
+# apt-helper (the tests' own archive, tests/windows/debian-sources).
+#
 # A newer version the archive serves is a stale pin: by name, "libpng1.6
 # 1.6.48-1+deb13u5 is built; trixie-security lists 1.6.48-1+deb13u6", and
 # exit 1 (with --warn, the same lines as warnings, and exit 0: CI's
@@ -16,10 +19,14 @@
 # is held against the pin instead; each such version is named in MISSING
 # (dist/SOURCES-MISSING.txt in a release), one a line. A pinned version that
 # no suite lists, or that the archive does not serve, fails in both modes.
+# A pin marked orig (only its upstream tarball is built) needs that tarball
+# served; its version's .dsc, which the archive does not serve, is named in
+# MISSING too, and a newer version counts when its .dsc or its upstream
+# tarball is served.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../errtrap.sh"
 here=$(cd "$(dirname "$0")" && pwd)
-list=$here/../../packaging/windows/debian-sources.txt
+list=${KESTRUNE_DEBIAN_SOURCES:-$here/../../packaging/windows/debian-sources.txt}
 warn=0
 [ "${1:-}" != --warn ] || { warn=1; shift; }
 missing=${1:-/dev/null}
@@ -32,19 +39,21 @@ if [ "$(id -u)" = 0 ] && [ -z "${KESTRUNE_NO_APT_UPDATE:-}" ]; then
         echo "debian-sources: WARNING: apt-get update failed: the comparison is with the lists as they were" >&2
 fi
 
-# served PACKAGE VERSION: the archive serves its .dsc (a download of it
-# alone, into a scratch folder).
+# served PACKAGE VERSION [orig]: the archive serves its .dsc, or its
+# upstream tarball (a download of it alone, into a scratch folder).
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 served() {
-    local uri file
-    read -r uri file _ < <(apt-get source --print-uris "$1=$2" 2>/dev/null | grep "\.dsc' " | tr -d "'") || return 1
-    [ -n "${uri:-}" ] && /usr/lib/apt/apt-helper download-file "$uri" "$scratch/$file" >/dev/null 2>&1
+    local uri file what="\\.dsc"
+    [ "${3:-}" != orig ] || what="\\.orig\\.tar\\.[a-z0-9]*"
+    read -r uri file _ < <(apt-get source --print-uris "$1=$2" 2>/dev/null | grep "${what}' " | tr -d "'") || return 1
+    [ -n "${uri:-}" ] && "${KESTRUNE_APT_HELPER:-/usr/lib/apt/apt-helper}" download-file "$uri" "$scratch/$file" >/dev/null 2>&1
 }
 
 stale=0 broken=0
-while read -r id package version suites _; do
+while read -r id package version suites _ from; do
     case $id in ''|'#'*|'['*) continue ;; esac
+    from=${from:-dsc}
     if [ -n "${installed[$id]:-}" ]; then
         have=$(dpkg-query -W -f='${source:Package} ${source:Version}' "${installed[$id]}" 2>/dev/null || true)
         [ "$have" = "$package $version" ] || {
@@ -80,7 +89,7 @@ while read -r id package version suites _; do
     skipped=
     for entry in "${newer[@]}"; do
         v=${entry%% *} s=${entry#* }
-        if served "$package" "$v"; then
+        if served "$package" "$v" || { [ "$from" = orig ] && served "$package" "$v" orig; }; then
             echo "debian-sources: $([ $warn = 1 ] && echo "WARNING: ")$package $version is built$gone; $s $(case $s in *" and "*) echo list ;; *) echo lists ;; esac) $v"
             stale=1
             continue 2
@@ -92,13 +101,23 @@ while read -r id package version suites _; do
     if [ -n "$gone" ]; then
         echo "debian-sources: $package $version is pinned$gone, and no newer version can be fetched"
         broken=1
-    elif ! served "$package" "$version"; then
+    elif [ "$from" = orig ] && ! served "$package" "$version" orig; then
+        echo "debian-sources: the archive does not serve the upstream tarball of $package $version, which is pinned"
+        broken=1
+    elif [ "$from" != orig ] && ! served "$package" "$version"; then
         echo "debian-sources: the archive does not serve $package $version, which is pinned"
         broken=1
     elif [ -n "$skipped" ]; then
         echo "debian-sources: $package $version: the newest that ${suites//,/ and } list whose files the archive serves"
     else
         echo "debian-sources: $package $version: the newest that ${suites//,/ and } list"
+    fi
+    if [ "$from" = orig ] && [ $broken = 0 ]; then
+        if served "$package" "$version"; then
+            echo "debian-sources: WARNING: the archive now serves $package $version's .dsc: build the whole source package (drop orig from its line)"
+        else
+            echo "$package $version: the archive serves no .dsc of it (nor Debian's changes); its upstream tarball, checked against the archive's index, is built" >>"$missing"
+        fi
     fi
 done < <(sed -n '/^\[sources\]/,/^\[/p' "$list" | sed '1d')
 [ $broken = 0 ] || exit 1

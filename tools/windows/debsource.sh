@@ -11,8 +11,9 @@
 #   debian_pin ID
 #     The line ID of packaging/windows/debian-sources.txt, the one list of
 #     the Debian source packages the Windows packages are built from: sets
-#     pin_package, pin_version, pin_suites and pin_cpe. An ID it does not
-#     list ends the caller with a message.
+#     pin_package, pin_version, pin_suites, pin_cpe and pin_from (dsc, or
+#     orig where only the upstream tarball is built). An ID it does not list
+#     ends the caller with a message.
 #
 #   fetch_source NAME VERSION DIR
 #     Debian's source package NAME at VERSION into DIR, its files as fetched
@@ -22,6 +23,14 @@
 #     size and SHA-256 it gives. Sets source_dsc to the .dsc's path. Any
 #     mismatch, or a package the archive does not serve, ends the caller
 #     with a message (tools/windows/deps.sh adds the deb-src entries).
+#
+#   fetch_orig NAME VERSION DIR
+#     Only the upstream tarball of Debian's source package NAME at VERSION,
+#     for a version whose .dsc the archive does not serve: fetched into DIR
+#     (once) and checked, on every call, against the size and SHA-256 that
+#     the archive's signed index gives. Sets source_orig to its path, and
+#     writes the index's entry of that version beside it as source_index
+#     (NAME_VERSION.index: its Maintainer, Homepage and file list).
 
 fetch_source() {
     local name=$1 revision=$2 into=$3 want listed sum size file
@@ -52,12 +61,32 @@ fetch_source() {
     done <<<"$listed"
 }
 
+fetch_orig() {
+    local name=$1 revision=$2 into=$3 uri file size sum
+    read -r uri file size sum < <(apt-get source --print-uris "$name=$revision" 2>/dev/null |
+        sed -n "s/^'\([^']*\)' \(${name}_[^ ]*\.orig\.tar\.[a-z0-9]*\) \([0-9]*\) SHA256:\([0-9a-f]*\)$/\1 \2 \3 \4/p" | head -1) || true
+    [ -n "${sum:-}" ] || { echo "the archive's index has no upstream tarball of $name $revision"; exit 1; }
+    source_orig=$into/$file
+    source_index=$into/${name}_${revision#*:}.index
+    if [ ! -f "$into/.kestrune-fetched" ] || [ "$(cat "$into/.kestrune-fetched")" != "$revision orig" ]; then
+        rm -rf "$into" && mkdir -p "$into"
+        /usr/lib/apt/apt-helper download-file "$uri" "$source_orig" "SHA256:$sum" >"$into/apt-source.log" 2>&1 ||
+            { cat "$into/apt-source.log"; echo "could not fetch $file"; exit 1; }
+        echo "$revision orig" >"$into/.kestrune-fetched"
+    fi
+    [ "$(stat -c %s "$source_orig")" = "$size" ] && [ "$(sha256sum <"$source_orig" | cut -c1-64)" = "$sum" ] ||
+        { echo "$file does not match the archive's index; remove $into to fetch it again"; exit 1; }
+    apt-cache showsrc "$name" | awk -v v="$revision" 'BEGIN { RS = ""; ORS = "\n\n" } $0 ~ "\nVersion: " v "\n" && !seen++' >"$source_index"
+    [ -s "$source_index" ] || { echo "the archive's index has no entry of $name $revision"; exit 1; }
+    echo "checked against the archive's index: $file"
+}
+
 debian_pin() {
     local list line
     list=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/packaging/windows/debian-sources.txt
-    line=$(awk -v id="$1" '/^\[/ { on = ($0 == "[sources]"); next } on && $1 == id { print $2, $3, $4, $5; exit }' "$list")
+    line=$(awk -v id="$1" '/^\[/ { on = ($0 == "[sources]"); next } on && $1 == id { print $2, $3, $4, $5, ($6 == "" ? "dsc" : $6); exit }' "$list")
     [ -n "$line" ] || { echo "$list names no $1"; exit 1; }
-    read -r pin_package pin_version pin_suites pin_cpe <<<"$line"
+    read -r pin_package pin_version pin_suites pin_cpe pin_from <<<"$line"
 }
 
 built_in_cache() {
