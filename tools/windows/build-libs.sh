@@ -9,7 +9,10 @@
 # qjpeg.dll is Debian's, with Debian's security fixes, and no new DLL ships.
 # Each source package is fetched by name and exact version and checked
 # against its .dsc (tools/windows/debsource.sh), unpacked with Debian's
-# patches, and built with its own CMake build.
+# patches, and built with its own build: CMake, or for libb2 autotools, as
+# Debian builds it. A pin marked orig (a version whose .dsc the archive does
+# not serve) is its upstream tarball alone, checked against the archive's
+# index.
 #   tools/windows/build-libs.sh          prints the prefix on its last line
 # Everything else goes to standard error, as build-qt.sh does. The prefix
 # holds versions.txt: ID PACKAGE VERSION, one a line, what was built.
@@ -29,7 +32,7 @@ prefix=$cache/mingw-libs
 # the program could see a difference: FreeType without HarfBuzz, Brotli and
 # bzip2, as Qt builds its own; libjpeg-turbo without its SIMD code, as Qt's
 # copy has none.
-libs=(zlib libpng freetype harfbuzz pcre2 libjpeg-turbo md4c)
+libs=(zlib libpng freetype harfbuzz pcre2 libjpeg-turbo md4c double-conversion libb2)
 declare -A options=(
     [zlib]=""
     [libpng]="-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_TOOLS=OFF -DPNG_EXECUTABLES=OFF"
@@ -38,6 +41,12 @@ declare -A options=(
     [pcre2]="-DBUILD_STATIC_LIBS=ON -DPCRE2_BUILD_PCRE2_8=OFF -DPCRE2_BUILD_PCRE2_16=ON -DPCRE2_BUILD_PCRE2_32=OFF -DPCRE2_SUPPORT_JIT=ON -DPCRE2_SUPPORT_UNICODE=ON -DPCRE2_BUILD_PCRE2GREP=OFF -DPCRE2_BUILD_TESTS=OFF"
     [libjpeg-turbo]="-DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF"
     [md4c]="-DBUILD_MD2HTML_EXECUTABLE=OFF"
+    [double-conversion]="-DBUILD_TESTING=OFF"
+    # configure's options, as Debian's amd64 build: every SIMD variant,
+    # chosen at run time, none for this machine's processor; and no OpenMP
+    # (its runtime would be a new DLL; Qt hashes with BLAKE2b and BLAKE2s,
+    # not the parallel variants that use it).
+    [libb2]="--enable-fat --disable-native --disable-openmp --enable-static --disable-shared"
 )
 # Every library: static, -O2 as Debian and Qt build, the stack protector Qt
 # uses (its checks are libssp's, which ships already), no path of this
@@ -53,11 +62,12 @@ common=(
 # libjpeg-turbo stamps its build date into the library ("version 2.1.5
 # (build DATE)", which qjpeg.dll carries): each library is built at its
 # source package's own date, so that the same sources give the same bytes.
-date_rule="SOURCE_DATE_EPOCH: the date of each source's debian/changelog"
+# libb2 is built with autotools (below), with the same flags as the rest.
+date_rule="SOURCE_DATE_EPOCH: the date of each source's debian/changelog, or of an upstream tarball's newest file"
 pins=()
 for id in "${libs[@]}"; do
     debian_pin "$id"
-    pins+=("$id $pin_package $pin_version ${options[$id]}")
+    pins+=("$id $pin_package $pin_version $pin_from ${options[$id]}")
 done
 key=$( { printf '%s\n' "${pins[@]}" "${common[@]}" "$date_rule"; cat "$root/cmake/mingw-w64-x86_64.cmake"; } | sha256sum | cut -c1-16)
 
@@ -74,20 +84,54 @@ cp "$root/cmake/mingw-w64-x86_64.cmake" "$prefix-toolchain.cmake"
 for id in "${libs[@]}"; do
     debian_pin "$id"
     src=$cache/debian-libs/$id
-    fetch_source "$pin_package" "$pin_version" "$src"
     tree=$src/tree
-    if [ ! -f "$src/.kestrune-unpacked" ] || [ "$(cat "$src/.kestrune-unpacked")" != "$pin_version" ]; then
+    if [ "$pin_from" = orig ]; then
+        fetch_orig "$pin_package" "$pin_version" "$src"
+    else
+        fetch_source "$pin_package" "$pin_version" "$src"
+    fi
+    if [ ! -f "$src/.kestrune-unpacked" ] || [ "$(cat "$src/.kestrune-unpacked")" != "$pin_version $pin_from" ]; then
         rm -rf "$tree"
-        dpkg-source --require-strong-checksums -x "$source_dsc" "$tree" >"$src/unpack.log" 2>&1 ||
-            { cat "$src/unpack.log"; exit 1; }
-        echo "$pin_version" >"$src/.kestrune-unpacked"
+        if [ "$pin_from" = orig ]; then
+            mkdir -p "$tree" && tar -xf "$source_orig" -C "$tree" --strip-components=1
+        else
+            dpkg-source --require-strong-checksums -x "$source_dsc" "$tree" >"$src/unpack.log" 2>&1 ||
+                { cat "$src/unpack.log"; exit 1; }
+        fi
+        echo "$pin_version $pin_from" >"$src/.kestrune-unpacked"
     fi
     build=$cache/mingw-libs-build/$id
     rm -rf "$build"
-    SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$tree/debian/changelog" -S Timestamp)
+    if [ "$pin_from" = orig ]; then
+        # No debian/changelog: the upstream tarball's newest file.
+        SOURCE_DATE_EPOCH=$(tar -tvf "$source_orig" --full-time | awk '{ print $4 "T" $5 "Z" }' | sort | tail -1 | xargs date +%s -d)
+    else
+        SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$tree/debian/changelog" -S Timestamp)
+    fi
     export SOURCE_DATE_EPOCH
-    echo "Building $id from $pin_package $pin_version"
+    echo "Building $id from $pin_package $pin_version$([ "$pin_from" != orig ] || echo ", its upstream tarball alone")"
     log=$cache/mingw-libs-$id.log
+    if [ "$id" = libb2 ]; then
+        # autotools, as debian/rules runs them (dh_autoreconf, then
+        # configure): in a copy of the tree, which keeps its files as
+        # unpacked.
+        mkdir -p "$build"
+        cp -a "$tree" "$build/src"
+        (
+            set -e
+            cd "$build/src"
+            autoreconf -fi
+            # shellcheck disable=SC2086 # the options are words
+            ./configure --host=x86_64-w64-mingw32 --prefix="$prefix" \
+                CC=x86_64-w64-mingw32-gcc-posix AR=x86_64-w64-mingw32-gcc-ar-posix RANLIB=x86_64-w64-mingw32-gcc-ranlib-posix \
+                CFLAGS="-O2 -fstack-protector-strong -ffile-prefix-map=$cache=/kestrune-windows" ${options[$id]}
+            make -j "$jobs"
+            make install
+        ) >"$log" 2>&1 || { tail -40 "$log"; echo "build-libs.sh: $id failed (log: $log)"; exit 1; }
+        rm -f "$prefix"/lib/libb2.la
+        echo "$id $pin_package $pin_version" >>"$prefix/versions.txt"
+        continue
+    fi
     # shellcheck disable=SC2086 # the options are words
     cmake -S "$tree" -B "$build" "${common[@]}" ${options[$id]} >"$log" 2>&1 ||
         { tail -40 "$log"; echo "build-libs.sh: $id failed (log: $log)"; exit 1; }

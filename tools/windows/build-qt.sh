@@ -38,8 +38,9 @@ src=$cache/qtbase-src-$version
 mingw_src=$cache/mingw-w64-src-${mingw_version%-*}
 uia=$cache/qt-$version-mingw64-include
 mkdir -p "$cache"
-# zlib, libpng, FreeType, HarfBuzz, PCRE2, libjpeg-turbo and md4c, static,
-# from Debian's sources (build-libs.sh; its key is part of Qt's).
+# zlib, libpng, FreeType, HarfBuzz, PCRE2, libjpeg-turbo, md4c,
+# double-conversion and libb2, static, from Debian's sources (build-libs.sh;
+# its key is part of Qt's).
 libs=$("$here/build-libs.sh" | tail -1)
 
 # The configure lines. A change here (or in the toolchain file) builds anew.
@@ -67,11 +68,9 @@ configure_args=(
   # Its platform plugin (qdirect2d) is not shipped; the program draws its
   # text with FreeType.
   # The libraries from Debian's sources, linked into the Qt DLLs that use
-  # them; double-conversion stays Qt's own copy (docs/development.md says
-  # why).
+  # them (libb2 and md4c below).
   -system-zlib -system-pcre -system-libpng -system-libjpeg -system-harfbuzz
-  -system-freetype
-  -qt-doubleconversion
+  -system-freetype -system-doubleconversion
   # Qt 6.8 turns on GCC's -fstack-clash-protection, with which MinGW's GCC 12
   # fails on SEH code ("internal compiler error: in i386_pe_seh_unwind_emit");
   # Windows probes every new stack page itself (___chkstk), which is what
@@ -89,7 +88,7 @@ configure_args=(
   -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$cache=/kestrune-windows -isystem $uia"
   -DCMAKE_TOOLCHAIN_FILE="$prefix-toolchain.cmake"
   -DQT_HOST_PATH_CMAKE_DIR="$host/lib/cmake"
-  -DCMAKE_PREFIX_PATH="$libs" -DCMAKE_FIND_ROOT_PATH="$libs" -DINPUT_libmd4c=system
+  -DCMAKE_PREFIX_PATH="$libs" -DCMAKE_FIND_ROOT_PATH="$libs" -DINPUT_libmd4c=system -DINPUT_libb2=system
   # (PCRE2's CMake package gives its static library, with PCRE2_STATIC, only
   # when asked.)
   -DPCRE2_USE_STATIC_LIBS=ON
@@ -97,7 +96,7 @@ configure_args=(
 # The features that say Qt took each library from there: configure falls
 # back to a bundled copy when it finds no system one.
 system_features=(system-zlib system-png system-jpeg system-freetype system-harfbuzz system-pcre2
-                 system-textmarkdownreader)
+                 system-textmarkdownreader system-doubleconversion system-libb2)
 # The DLLs' export tables carry the time they were linked, which ld takes
 # from SOURCE_DATE_EPOCH: the source package's own date, so that Qt for
 # Windows is the same bytes on every machine (strip sets the headers' time).
@@ -130,19 +129,11 @@ grep -q "set(QT_REPO_MODULE_VERSION \"$version\")" "$src/qt6-base/.cmake.conf" |
 # "new", which C++ cannot read. Qt for Windows is built with those four
 # headers (declarations only: interfaces, their ids and constants) from
 # Debian 13's mingw-w64 source package; everything else is Debian 12's.
-# Only its upstream tarball is fetched, checked against the archive's index
-# (the archive here serves no other part of it).
+# Only its upstream tarball is fetched, checked against the archive's index.
+fetch_orig mingw-w64 "$mingw_version" "$mingw_src"
 if [ ! -f "$uia/.kestrune-unpacked" ] || [ "$(cat "$uia/.kestrune-unpacked")" != "$mingw_version" ]; then
-    rm -rf "$mingw_src" "$uia" && mkdir -p "$mingw_src" "$uia"
-    read -r uri file size sum < <(apt-get source --print-uris "mingw-w64=$mingw_version" 2>/dev/null |
-        sed -n "s/^'\([^']*\)' \(mingw-w64_[^ ]*\.orig\.tar\.[a-z0-9]*\) \([0-9]*\) SHA256:\([0-9a-f]*\)$/\1 \2 \3 \4/p")
-    [ -n "${sum:-}" ] || { echo "the archive's index has no mingw-w64 $mingw_version"; exit 1; }
-    /usr/lib/apt/apt-helper download-file "$uri" "$mingw_src/$file" "SHA256:$sum" >"$mingw_src/apt-source.log" 2>&1 ||
-        { cat "$mingw_src/apt-source.log"; echo "could not fetch $file"; exit 1; }
-    [ "$(stat -c %s "$mingw_src/$file")" = "$size" ] && [ "$(sha256sum <"$mingw_src/$file" | cut -c1-64)" = "$sum" ] ||
-        { echo "$file does not match the archive's index"; exit 1; }
-    echo "checked against the archive's index: $file"
-    tar -xf "$mingw_src/$file" -C "$uia" --strip-components=3 --wildcards \
+    rm -rf "$uia" && mkdir -p "$uia"
+    tar -xf "$source_orig" -C "$uia" --strip-components=3 --wildcards \
         '*/mingw-w64-headers/include/uiautomation.h' '*/mingw-w64-headers/include/uiautomationc*.h'
     ls "$uia"/uiautomation{,client,core,coreapi}.h >/dev/null || exit 1
     echo "$mingw_version" >"$uia/.kestrune-unpacked"

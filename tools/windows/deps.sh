@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the Windows build and its tests need and are missing here:
 # the MinGW-w64 cross compiler (posix threads), the host's own Qt tools,
+# autoconf, automake and libtool (libb2's source ships no configure script),
 # Wine, an X server with a window manager, Python 3 (the licence list,
 # tools/windows/notices.py) and its jsonschema (the SBOMs' second validator,
 # tools/sbom/validate.py), openssl and osslsigncode (the tests sign a build
@@ -17,7 +18,7 @@ APT=(apt-get -o DPkg::Lock::Timeout=900)
 PACKAGES=(cmake make ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
           fonts-liberation2 mingw-w64 g++-mingw-w64-x86-64-posix
           binutils-mingw-w64-x86-64 wine wine64 zip unzip dpkg-dev
-          scons zlib1g-dev python3-pefile strace
+          scons zlib1g-dev python3-pefile strace autoconf automake libtool
           xvfb openbox xdotool imagemagick python3 python3-jsonschema openssl osslsigncode)
 
 if [ "${1:-}" = --list ]; then

@@ -123,7 +123,8 @@ def check_marks(stage, components):
 
 def read_pins():
     """packaging/windows/debian-sources.txt: ID -> package, version, suites,
-    and the NVD's vendor:product (None where it names none)."""
+    the NVD's vendor:product (None where it names none), and what of the
+    source is built (dsc, or orig: its upstream tarball alone)."""
     pins = {}
     section = None
     for line in read(PINS).splitlines():
@@ -131,9 +132,10 @@ def read_pins():
         if line.startswith('['):
             section = line.strip('[]')
         elif line and section == 'sources':
-            ident, package, version, suites, cpe = line.split()
+            words = line.split()
+            ident, package, version, suites, cpe = words[:5]
             pins[ident] = {'package': package, 'version': version, 'suites': suites.split(','),
-                           'cpe': None if cpe == '-' else cpe}
+                           'cpe': None if cpe == '-' else cpe, 'from': words[5] if len(words) > 5 else 'dsc'}
     return pins
 
 
@@ -477,24 +479,41 @@ def tree(build, stage, prefix):
         if lib['feature'] not in enabled:
             fail(f'Qt for Windows was built without {lib["feature"]}: {ident} is not the one built from {package}')
         src = os.path.join(cache, 'debian-libs', ident)
-        dsc = os.path.join(src, f"{package}_{debian_version.split(':')[-1]}.dsc")
         tree_dir = os.path.join(src, 'tree')
-        if not os.path.isfile(dsc) or not os.path.isdir(tree_dir):
-            fail(f'no {dsc} and its unpacked source beside Qt for Windows')
+        if p['from'] == 'orig':
+            # Its upstream tarball alone, checked against the archive's
+            # index, whose entry of the version stands in for the .dsc.
+            record = os.path.join(src, f"{package}_{debian_version.split(':')[-1]}.index")
+            tarballs = [t for t in sorted(glob.glob(os.path.join(src, f'{package}_*.orig.tar.*'))) if not t.endswith('.asc')]
+            if not os.path.isfile(record) or not tarballs or not os.path.isdir(tree_dir):
+                fail(f'no {record}, upstream tarball and unpacked source of {package} beside Qt for Windows')
+            sources = [{'kind': 'file', 'path': tarballs[-1], 'file': os.path.basename(tarballs[-1])}]
+            how = (f'Debian source package {package} {debian_version}, its upstream tarball alone (the archive '
+                   'serves no .dsc or Debian changes of this version), built with MinGW-w64 by tools/windows/build-libs.sh')
+        else:
+            record = os.path.join(src, f"{package}_{debian_version.split(':')[-1]}.dsc")
+            if not os.path.isfile(record) or not os.path.isdir(tree_dir):
+                fail(f'no {record} and its unpacked source beside Qt for Windows')
+            sources = [{'kind': 'dsc', 'path': record, 'dsc': os.path.basename(record)}]
+            how = f'Debian source package {package} {debian_version}, built with MinGW-w64 by tools/windows/build-libs.sh'
         texts = [copy_text(os.path.join(tree_dir, t), stage, f'licenses/{ident}') for t in lib['texts']]
-        texts.append(copy_text(os.path.join(tree_dir, 'debian', 'copyright'), stage, f'licenses/{ident}', 'debian-copyright.txt'))
+        copyright_path = os.path.join(tree_dir, 'debian', 'copyright')
         upstream = upstream_version(debian_version)
         copyright_lines = []
-        stanza = re.search(r'^Files: \*\n(.*?)(?:\n\n|\Z)', read(os.path.join(tree_dir, 'debian', 'copyright')), re.M | re.S)
-        if stanza:
-            m = re.search(r'^Copyright:(.*?)(?=^\S)', stanza.group(1) + '\nEnd:', re.M | re.S)
-            if m:
-                copyright_lines = [l.strip() for l in m.group(1).splitlines() if l.strip()]
+        if os.path.isfile(copyright_path):
+            texts.append(copy_text(copyright_path, stage, f'licenses/{ident}', 'debian-copyright.txt'))
+            stanza = re.search(r'^Files: \*\n(.*?)(?:\n\n|\Z)', read(copyright_path), re.M | re.S)
+            if stanza:
+                m = re.search(r'^Copyright:(.*?)(?=^\S)', stanza.group(1) + '\nEnd:', re.M | re.S)
+                if m:
+                    copyright_lines = [l.strip() for l in m.group(1).splitlines() if l.strip()]
+        else:
+            # No Debian copyright file: the notice its own licence opens with.
+            copyright_lines = re.findall(r'^\s*(Copyright .*?)\s*$', read(os.path.join(tree_dir, lib['texts'][0])), re.M)[:1]
         components[ident] = {
             'name': f'{ident} (Debian source package {package})', 'version': debian_version, 'upstream': upstream,
-            'supplier': dsc_field(dsc, 'Maintainer'), 'licence': licences[ident], 'homepage': dsc_field(dsc, 'Homepage'),
-            'debian': f'Debian source package {package} {debian_version}, built with MinGW-w64 by tools/windows/build-libs.sh',
-            'sources': [{'kind': 'dsc', 'path': dsc, 'dsc': os.path.basename(dsc)}],
+            'supplier': dsc_field(record, 'Maintainer'), 'licence': licences[ident], 'homepage': dsc_field(record, 'Homepage'),
+            'debian': how, 'sources': sources,
             'texts': texts, 'parts': [], 'holds': lib['files'], 'copyright': '\n'.join(copyright_lines),
             'purl': purl_deb(package, debian_version),
             **({'cpe': cpe23(p['cpe'], upstream)} if p['cpe'] else {}),
