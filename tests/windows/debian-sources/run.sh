@@ -187,7 +187,6 @@ EOF
 check "the installed runtime built from another source" both 1 <<EOF
 pin gcc-runtime gcc-mingw-w64 25.2 bookworm,bookworm-security gnu:gcc
 madison gcc-mingw-w64 25.2 bookworm/main Sources
-madison gcc-mingw-w64 25.1 bookworm-security/main Sources
 serve gcc-mingw-w64_25.2.dsc
 installed gcc-mingw-w64-x86-64-posix-runtime gcc-mingw-w64 25.1
 pin winpthreads mingw-w64 10.0.0-3 bookworm,bookworm-security -
