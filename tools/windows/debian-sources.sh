@@ -86,20 +86,24 @@ while read -r id package version suites _ from; do
         done
         newer[i]="$v ${s//,/ and }"
     done <<<"$listed"
-    skipped=
+    # The newest that can be fetched makes the pin stale; the pin itself must
+    # still be listed and served, in both modes.
+    skipped='' newer_served=''
     for entry in "${newer[@]}"; do
         v=${entry%% *} s=${entry#* }
         if served "$package" "$v" || { [ "$from" = orig ] && served "$package" "$v" orig; }; then
-            echo "debian-sources: $([ $warn = 1 ] && echo "WARNING: ")$package $version is built$gone; $s $(case $s in *" and "*) echo list ;; *) echo lists ;; esac) $v"
+            newer_served=1
+            # Not a warning where the pin is gone: that fails.
+            echo "debian-sources: $([ $warn = 1 ] && [ -z "$gone" ] && echo "WARNING: ")$package $version is built$gone; $s $(case $s in *" and "*) echo list ;; *) echo lists ;; esac) $v"
             stale=1
-            continue 2
+            break
         fi
         echo "debian-sources: WARNING: $s lists $package $v, but the archive does not serve its .dsc"
         echo "$package $v (listed by $s): not served by the Debian archive this release was made with; $version is built" >>"$missing"
         skipped=1
     done
     if [ -n "$gone" ]; then
-        echo "debian-sources: $package $version is pinned$gone, and no newer version can be fetched"
+        [ -n "$newer_served" ] || echo "debian-sources: $package $version is pinned$gone, and no newer version can be fetched"
         broken=1
     elif [ "$from" = orig ] && ! served "$package" "$version" orig; then
         echo "debian-sources: the archive does not serve the upstream tarball of $package $version, which is pinned"
@@ -107,6 +111,8 @@ while read -r id package version suites _ from; do
     elif [ "$from" != orig ] && ! served "$package" "$version"; then
         echo "debian-sources: the archive does not serve $package $version, which is pinned"
         broken=1
+    elif [ -n "$newer_served" ]; then
+        :
     elif [ -n "$skipped" ]; then
         echo "debian-sources: $package $version: the newest that ${suites//,/ and } list whose files the archive serves"
     else
