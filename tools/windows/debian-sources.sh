@@ -44,9 +44,10 @@ fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 served() {
-    local uri file what="\\.dsc"
+    local line uri file what="\\.dsc"
     [ "${3:-}" != orig ] || what="\\.orig\\.tar\\.[a-z0-9]*"
-    read -r uri file _ < <(apt-get source --print-uris "$1=$2" 2>/dev/null | grep "${what}' " | tr -d "'") || return 1
+    line=$(apt-get source --print-uris "$1=$2" 2>/dev/null | grep "${what}' " | tr -d "'") || return 1
+    read -r uri file _ <<<"$line"
     [ -n "${uri:-}" ] && "${KESTRUNE_APT_HELPER:-/usr/lib/apt/apt-helper}" download-file "$uri" "$scratch/$file" >/dev/null 2>&1
 }
 
@@ -54,6 +55,8 @@ stale=0 broken=0
 while read -r id package version suites _ from; do
     case $id in ''|'#'*|'['*) continue ;; esac
     from=${from:-dsc}
+    # broken: this pin's; failed: an earlier one's.
+    failed=$broken broken=0
     if [ -n "${installed[$id]:-}" ]; then
         have=$(dpkg-query -W -f='${source:Package} ${source:Version}' "${installed[$id]}" 2>/dev/null || true)
         [ "$have" = "$package $version" ] || {
@@ -118,6 +121,7 @@ while read -r id package version suites _ from; do
     else
         echo "debian-sources: $package $version: the newest that ${suites//,/ and } list"
     fi
+    # An orig pin that is listed and served: its missing .dsc.
     if [ "$from" = orig ] && [ $broken = 0 ]; then
         if served "$package" "$version"; then
             echo "debian-sources: WARNING: the archive now serves $package $version's .dsc: build the whole source package (drop orig from its line)"
@@ -125,6 +129,7 @@ while read -r id package version suites _ from; do
             echo "$package $version: the archive serves no .dsc of it (nor Debian's changes); its upstream tarball, checked against the archive's index, is built" >>"$missing"
         fi
     fi
+    [ $failed = 0 ] || broken=1
 done < <(sed -n '/^\[sources\]/,/^\[/p' "$list" | sed '1d')
 [ $broken = 0 ] || exit 1
 [ $stale = 0 ] || [ $warn = 1 ] || {

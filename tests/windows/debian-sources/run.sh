@@ -233,6 +233,16 @@ serve double-conversion_3.3.2.orig.tar.xz
 > debian-sources: WARNING: double-conversion 3.3.1-1 is built; trixie-security lists 3.3.2-1
 missing: double-conversion 3.3.1-1: the archive serves no .dsc of it (nor Debian's changes); its upstream tarball, checked against the archive's index, is built
 EOF
+check "orig: after a pin that fails, its .dsc still named" both 1 <<'EOF'
+pin libpng libpng1.6 1.6.48-1+deb13u6 trixie,trixie-security libpng:libpng
+pin double-conversion double-conversion 3.3.1-1 trixie,trixie-security - orig
+madison libpng1.6 1.6.48-1+deb13u6 trixie-security/main Sources
+madison double-conversion 3.3.1-1 trixie/main Sources
+serve double-conversion_3.3.1.orig.tar.xz
+> debian-sources: the archive does not serve libpng1.6 1.6.48-1+deb13u6, which is pinned
+> debian-sources: double-conversion 3.3.1-1: the newest that trixie and trixie-security list
+missing: double-conversion 3.3.1-1: the archive serves no .dsc of it (nor Debian's changes); its upstream tarball, checked against the archive's index, is built
+EOF
 
 [ "$faults" = 0 ] || { echo "debian_sources: $faults failed" >&2; exit 1; }
 echo "debian_sources: every case as expected"
