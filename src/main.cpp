@@ -14,13 +14,17 @@ int main(int argc, char *argv[])
 
     // Through XWayland on a Wayland session that has it, FreeType fonts on
     // Windows, unless the user names a platform (app/platform.h says why).
-    kestrune::choosePlatform(argc, argv);
+    const std::string platform = kestrune::choosePlatform(argc, argv);
 
     QApplication app(argc, argv);
     // --help, --version, or an option Kestrune does not know: the answer,
     // and no window. Qt has taken its own options by now.
     if (const std::optional<int> answered = kestrune::answerCommandLine(QCoreApplication::arguments()))
         return *answered;
+    // Offscreen by choice only where an answer was asked for or no display
+    // exists: with nothing answered, the latter.
+    if (platform == "offscreen")
+        return kestrune::refuseWithoutDisplay();
     kestrune::applyLook();
 
     kestrune::WindowRegistry registry;

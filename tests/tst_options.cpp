@@ -2,7 +2,8 @@
 // with options, its exit status and its output held byte for byte. Qt's
 // own options start it as without any; --help and --version answer and
 // end it; anything else is refused with status 2, named on standard error,
-// and no window. On Windows the test starts it with its output redirected,
+// and no window; with no display, the same answers, and status 1 where it
+// would open its windows. On Windows the test starts it with its output redirected,
 // as a console user does, so the answers come there too.
 
 #include <QCoreApplication>
@@ -50,17 +51,32 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("out"); // standard output holds it (or is empty when this is)
         QTest::addColumn<QByteArray>("error"); // the program's message holds it (or there is none when this is empty)
+        QTest::addColumn<bool>("display");     // false: started with none (no DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM)
         const QByteArray usage = "Usage: ";
         const QByteArray version = "Kestrune " KESTRUNE_VERSION "\n";
-        QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << QByteArray();
-        QTest::newRow("-h") << QStringList{"-h"} << 0 << usage << QByteArray();
-        QTest::newRow("--version") << QStringList{"--version"} << 0 << version << QByteArray();
-        QTest::newRow("--version after Qt's -style") << QStringList{"-style", "Fusion", "--version"} << 0 << version << QByteArray();
-        QTest::newRow("--bogus") << QStringList{"--bogus"} << 2 << QByteArray() << QByteArray("Unknown option 'bogus'");
-        QTest::newRow("-bogus") << QStringList{"-bogus"} << 2 << QByteArray() << QByteArray("Unknown option 'bogus'");
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << QByteArray() << true;
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << usage << QByteArray() << true;
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << version << QByteArray() << true;
+        QTest::newRow("--version after Qt's -style") << QStringList{"-style", "Fusion", "--version"} << 0 << version << QByteArray() << true;
+        QTest::newRow("--bogus") << QStringList{"--bogus"} << 2 << QByteArray() << QByteArray("Unknown option 'bogus'") << true;
+        QTest::newRow("-bogus") << QStringList{"-bogus"} << 2 << QByteArray() << QByteArray("Unknown option 'bogus'") << true;
         QTest::newRow("--bogus beside --version") << QStringList{"--version", "--bogus"} << 2 << QByteArray()
-                                                  << QByteArray("Unknown option 'bogus'");
-        QTest::newRow("a file name") << QStringList{"armour.scp"} << 2 << QByteArray() << QByteArray("'armour.scp'");
+                                                  << QByteArray("Unknown option 'bogus'") << true;
+        QTest::newRow("a file name") << QStringList{"armour.scp"} << 2 << QByteArray() << QByteArray("'armour.scp'") << true;
+#ifndef Q_OS_WIN
+        // From a shell with no display (a console, ssh), where Qt could start
+        // no window: the same answers, and a command line that asks for the
+        // windows is told there is none (Qt would abort).
+        const QByteArray noDisplay("kestrune: no display to open its windows on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        QTest::newRow("--version, no display") << QStringList{"--version"} << 0 << version << QByteArray() << false;
+        QTest::newRow("--help, no display") << QStringList{"--help"} << 0 << usage << QByteArray() << false;
+        QTest::newRow("--bogus, no display") << QStringList{"--bogus"} << 2 << QByteArray() << QByteArray("Unknown option 'bogus'")
+                                             << false;
+        QTest::newRow("a file name, no display") << QStringList{"armour.scp"} << 2 << QByteArray() << QByteArray("'armour.scp'")
+                                                 << false;
+        QTest::newRow("nothing, no display") << QStringList{} << 1 << QByteArray() << noDisplay << false;
+        QTest::newRow("Qt's -style, no display") << QStringList{"-style", "Fusion"} << 1 << QByteArray() << noDisplay << false;
+#endif
     }
     void answered()
     {
@@ -68,7 +84,14 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, out);
         QFETCH(QByteArray, error);
+        QFETCH(bool, display);
         QProcess kestrune;
+        if (!display) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+                environment.remove(QString::fromLatin1(name));
+            kestrune.setProcessEnvironment(environment);
+        }
         kestrune.start(program(), arguments);
         QVERIFY2(kestrune.waitForStarted(), qPrintable(kestrune.errorString()));
         // An answer ends the program at once; a window would keep it running.
@@ -99,34 +122,6 @@ private slots:
         for (const char *option : {"--help", "--version", "platform <platformName", "qwindowgeometry"})
             QVERIFY2(usage.contains(option), option);
     }
-
-#ifndef Q_OS_WIN
-    // From a shell with no display (a console, ssh), where Qt could start no
-    // window: the answers all the same.
-    void answeredWithoutADisplay_data()
-    {
-        QTest::addColumn<QString>("option");
-        QTest::addColumn<QByteArray>("out");
-        QTest::newRow("--version") << "--version" << QByteArray("Kestrune " KESTRUNE_VERSION "\n");
-        QTest::newRow("--help") << "--help" << QByteArray("Usage: ");
-    }
-    void answeredWithoutADisplay()
-    {
-        QFETCH(QString, option);
-        QFETCH(QByteArray, out);
-        QProcess kestrune;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
-            environment.remove(QString::fromLatin1(name));
-        kestrune.setProcessEnvironment(environment);
-        kestrune.start(program(), {option});
-        QVERIFY(kestrune.waitForFinished(20000));
-        QCOMPARE(kestrune.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(kestrune.exitCode(), 0);
-        const QByteArray said = lines(kestrune.readAllStandardOutput());
-        QVERIFY2(said.startsWith(out), said.constData());
-    }
-#endif
 
     // No option, or Qt's own: the program starts and runs until it is ended.
     void startsAsWithout_data()

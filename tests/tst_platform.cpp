@@ -75,7 +75,9 @@ private slots:
         QTest::newRow("Wayland session type and DISPLAY, no Wayland display")
             << Session{"", "", ":0", "wayland"} << QStringList{} << "xcb;wayland";
         QTest::newRow("Wayland without XWayland") << Session{"", "wayland-0", "", "wayland"} << QStringList{} << "";
-        QTest::newRow("no display at all") << Session{} << QStringList{} << "";
+        QTest::newRow("no display at all") << Session{} << QStringList{} << "offscreen";
+        QTest::newRow("no display, X11 session type") << Session{"", "", "", "x11"} << QStringList{"-style", "Fusion"} << "offscreen";
+        QTest::newRow("Wayland session type alone (Qt finds wayland-0)") << Session{"", "", "", "wayland"} << QStringList{} << "";
 
         // What the user names wins; Qt takes an empty QT_QPA_PLATFORM as none.
         QTest::newRow("QT_QPA_PLATFORM=wayland") << Session{"wayland", "wayland-0", ":0", "wayland"} << QStringList{} << "";
@@ -134,7 +136,7 @@ private slots:
             << QStringList{"WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=wayland"} << "";
         QTest::newRow("Wayland session type and DISPLAY, no Wayland display")
             << QStringList{"DISPLAY=:1", "XDG_SESSION_TYPE=wayland"} << "xcb;wayland";
-        QTest::newRow("nothing set") << QStringList{} << "";
+        QTest::newRow("nothing set") << QStringList{} << "offscreen";
         QTest::newRow("QT_QPA_PLATFORM named")
             << QStringList{"QT_QPA_PLATFORM=offscreen", "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"} << "offscreen";
     }

@@ -74,4 +74,12 @@ std::optional<int> answerCommandLine(const QStringList &arguments)
     return std::nullopt;
 }
 
+int refuseWithoutDisplay()
+{
+    tell(QStringLiteral("%1: no display to open its windows on (neither DISPLAY nor WAYLAND_DISPLAY is set)")
+             .arg(QString::fromLatin1(version::applicationName)),
+         true);
+    return 1;
+}
+
 } // namespace kestrune

@@ -17,4 +17,9 @@ namespace kestrune {
 // own help does; "/?" asks for the usage there too.
 std::optional<int> answerCommandLine(const QStringList &arguments);
 
+// Nothing to answer, and no display to open the windows on (the platform
+// was chosen offscreen for want of one, app/platform.h): says so on
+// standard error, for status 1.
+int refuseWithoutDisplay();
+
 } // namespace kestrune

@@ -65,17 +65,22 @@ std::string preferredPlatform(const Session &session, int argc, const char *cons
         return "windows:fontengine=freetype";
     if (asksForAnAnswer(argc, argv))
         return "offscreen";
+    // No display at all (a console, ssh without X forwarding): Qt would end
+    // the program at once, and a refused option would never be heard.
+    if (session.display.empty() && session.waylandDisplay.empty() && session.sessionType != "wayland")
+        return "offscreen";
     const bool wayland = !session.waylandDisplay.empty() || session.sessionType == "wayland";
     if (wayland && !session.display.empty())
         return "xcb;wayland";
     return {};
 }
 
-void choosePlatform(int argc, const char *const *argv)
+std::string choosePlatform(int argc, const char *const *argv)
 {
     const std::string platform = preferredPlatform(sessionFromEnvironment(), argc, argv);
     if (!platform.empty())
         qputenv("QT_QPA_PLATFORM", platform.c_str());
+    return platform;
 }
 
 } // namespace kestrune

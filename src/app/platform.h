@@ -31,11 +31,16 @@ Session sessionFromEnvironment();
 //  - --help or --version on Linux: the offscreen platform, so that the
 //    answer comes in a shell without a display too (a console, ssh), where
 //    Qt could not start on X11 or Wayland.
+//  - No display at all on Linux (neither DISPLAY nor WAYLAND_DISPLAY, and
+//    no Wayland session): offscreen too, so that any command line gets its
+//    answer, and one that asks for windows is told there is no display
+//    (app/commandline.h) where Qt would abort.
 //  - Anywhere else Qt's own choice stands.
 std::string preferredPlatform(const Session &session, int argc, const char *const *argv);
 
-// Sets QT_QPA_PLATFORM to the preferred platform, if there is one. Called
-// before the application object is made, by main and by the tests' harness.
-void choosePlatform(int argc, const char *const *argv);
+// Sets QT_QPA_PLATFORM to the preferred platform, if there is one, and
+// returns it. Called before the application object is made, by main and by
+// the tests' harness.
+std::string choosePlatform(int argc, const char *const *argv);
 
 } // namespace kestrune
