@@ -226,11 +226,7 @@ step "gpg --verify SHA256SUMS.asc: good signature; sha256sum -c: $(grep -c ': OK
 verify() {
     local what=$1
     shift
-    verify_all_signed "$keys" "$work/verify.log" "$@" || {
-        [ -n "$unverified" ] || fail "osslsigncode verify of $what: no program or DLL"
-        cat "$work/verify.log"
-        fail "osslsigncode verify of $what: $(basename "$unverified") is not signed and time-stamped"
-    }
+    require_all_signed "osslsigncode verify of $what" "$keys" "$work/verify.log" "$@"
     echo "osslsigncode verify: $what, every program and DLL ($verified) signed by $(sed -n 's/^[[:space:]]*Subject: //p' "$work/verify.log" | head -1), each time-stamped, ok"
 }
 mkdir -p "$work/zip-signed"

@@ -51,11 +51,11 @@ declare -A options=(
 # Every library: static, -O2 as Debian and Qt build, the stack protector Qt
 # uses (its checks are libssp's, which ships already), no path of this
 # machine in the code.
+flags="-fstack-protector-strong -ffile-prefix-map=$cache=/kestrune-windows"
 common=(
     -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
     -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
-    -DCMAKE_C_FLAGS="-fstack-protector-strong -ffile-prefix-map=$cache=/kestrune-windows"
-    -DCMAKE_CXX_FLAGS="-fstack-protector-strong -ffile-prefix-map=$cache=/kestrune-windows"
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags"
     -DCMAKE_TOOLCHAIN_FILE="$prefix-toolchain.cmake"
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix"
 )
@@ -124,7 +124,7 @@ for id in "${libs[@]}"; do
             # shellcheck disable=SC2086 # the options are words
             ./configure --host=x86_64-w64-mingw32 --prefix="$prefix" \
                 CC=x86_64-w64-mingw32-gcc-posix AR=x86_64-w64-mingw32-gcc-ar-posix RANLIB=x86_64-w64-mingw32-gcc-ranlib-posix \
-                CFLAGS="-O2 -fstack-protector-strong -ffile-prefix-map=$cache=/kestrune-windows" ${options[$id]}
+                CFLAGS="-O2 $flags" ${options[$id]}
             make -j "$jobs"
             make install
         ) >"$log" 2>&1 || { tail -40 "$log"; echo "build-libs.sh: $id failed (log: $log)"; exit 1; }

@@ -26,7 +26,8 @@
 #
 #   fetch_orig NAME VERSION DIR
 #     Only the upstream tarball of Debian's source package NAME at VERSION,
-#     for a version whose .dsc the archive does not serve: fetched into DIR
+#     where that is all the build takes (or all the archive serves of a
+#     version): fetched into DIR
 #     (once) and checked, on every call, against the size and SHA-256 that
 #     the archive's signed index gives. Sets source_orig to its path, and
 #     writes the index's entry of that version beside it as source_index
@@ -62,9 +63,10 @@ fetch_source() {
 }
 
 fetch_orig() {
-    local name=$1 revision=$2 into=$3 uri file size sum
-    read -r uri file size sum < <(apt-get source --print-uris "$name=$revision" 2>/dev/null |
+    local name=$1 revision=$2 into=$3 line uri file size sum
+    line=$(apt-get source --print-uris "$name=$revision" 2>/dev/null |
         sed -n "s/^'\([^']*\)' \(${name}_[^ ]*\.orig\.tar\.[a-z0-9]*\) \([0-9]*\) SHA256:\([0-9a-f]*\)$/\1 \2 \3 \4/p" | head -1) || true
+    read -r uri file size sum <<<"$line"
     [ -n "${sum:-}" ] || { echo "the archive's index has no upstream tarball of $name $revision"; exit 1; }
     source_orig=$into/$file
     source_index=$into/${name}_${revision#*:}.index
@@ -76,7 +78,7 @@ fetch_orig() {
     fi
     [ "$(stat -c %s "$source_orig")" = "$size" ] && [ "$(sha256sum <"$source_orig" | cut -c1-64)" = "$sum" ] ||
         { echo "$file does not match the archive's index; remove $into to fetch it again"; exit 1; }
-    apt-cache showsrc "$name" | awk -v v="$revision" 'BEGIN { RS = ""; ORS = "\n\n" } $0 ~ "\nVersion: " v "\n" && !seen++' >"$source_index"
+    apt-cache showsrc "$name" | awk -v v="$revision" 'BEGIN { RS = ""; ORS = "\n\n" } index($0 "\n", "\nVersion: " v "\n") && !seen++' >"$source_index"
     [ -s "$source_index" ] || { echo "the archive's index has no entry of $name $revision"; exit 1; }
     echo "checked against the archive's index: $file"
 }

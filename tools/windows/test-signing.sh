@@ -23,11 +23,12 @@
 #     its time stamp: returns 1 unless the signature is good and carries a
 #     good RFC 3161 time stamp of DIR's authority. osslsigncode's words in
 #     LOG.
-#   verify_all_signed DIR LOG FILE...
-#     verify_signed for every Windows program and DLL (MZ) among FILE...:
-#     sets verified to their number; returns 1, with unverified set to the
-#     first that is not signed and time-stamped (or empty when there is no
-#     program or DLL at all), unless all are.
+#   require_all_signed WHAT DIR LOG FILE...
+#     verify_signed for every Windows program and DLL (MZ) among FILE...,
+#     and sets verified to their number. When one is not signed and
+#     time-stamped (its osslsigncode words are printed), or there is no
+#     program or DLL at all, calls the caller's fail with a message that
+#     starts with WHAT.
 
 make_signing_keys() {
     local dir=$1
@@ -126,15 +127,17 @@ verify_signed() {
     grep -q 'Kestrune test time-stamp authority' "$log" || return 1
 }
 
-verify_all_signed() {
-    local dir=$1 log=$2 f
-    shift 2
+require_all_signed() {
+    local what=$1 dir=$2 log=$3 f
+    shift 3
     verified=0
-    unverified=
     for f in "$@"; do
         [ "$(head -c2 "$f")" = MZ ] || continue
-        verify_signed "$f" "$dir" "$log" || { unverified=$f; return 1; }
+        verify_signed "$f" "$dir" "$log" || {
+            cat "$log"
+            fail "$what: $(basename "$f") is not signed and time-stamped"
+        }
         verified=$((verified + 1))
     done
-    [ "$verified" -gt 0 ]
+    [ "$verified" -gt 0 ] || fail "$what: no Windows program or DLL"
 }

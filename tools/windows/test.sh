@@ -399,11 +399,7 @@ next=$(ls "$build/next"/kestrune-"$next_version"-windows-x64-setup.exe)
 all_signed() {
     local what=$1
     shift
-    verify_all_signed "$keys" "$out/verify.log" "$@" || {
-        [ -n "$unverified" ] || fail "$what: no Windows program or DLL"
-        cat "$out/verify.log"
-        fail "$what: $(basename "$unverified") is not signed and time-stamped"
-    }
+    require_all_signed "$what" "$keys" "$out/verify.log" "$@"
     echo "$what: every program and DLL signed ($verified), each time-stamped by the test authority"
 }
 rm -rf "$out/next-zip" && mkdir -p "$out/next-zip"
