@@ -7,8 +7,9 @@
       component's copyright, notices and acknowledgements) and COMPONENTS.txt
       (each file of the tree, its component, version, licence and source),
       and writes BUILD/generated/components.json for the SBOMs. The rules are
-      packaging/windows/components.txt; a file of the tree that no rule names
-      fails, by name, and so does a Qt attribution entry that none names.
+      packaging/windows/components.txt; a file of the tree that no [files]
+      line names fails, by name, and so do a [files] line that names no
+      file and a Qt attribution entry that none names.
   notices.py release BUILD ZIP INSTALLER DIST
       Writes DIST/<package>.cdx.json, a CycloneDX 1.5 SBOM of each package
       (every file it holds with its SHA-256: the zip's as packed, the

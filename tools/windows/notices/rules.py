@@ -79,10 +79,15 @@ def qt_rule(rules, ident):
 def account(rules, files, where, written=()):
     """FILES (the tree's paths) each with its component, in byte order, then
     WRITTEN ((path, component) that the installer writes): every file named
-    by a [files] line."""
+    by a [files] line, and every line naming one of them."""
     unnamed = [f for f in files if file_rule(rules, f) is None]
     if unnamed:
         raise Refused(f'files of {where} that {rules.path} does not name: ' + ', '.join(unnamed))
+    shipped = list(files) + [p for p, _ in written]
+    idle = [r for r in rules.files if not any(fnmatch.fnmatchcase(f, r.pattern) for f in shipped)]
+    if idle:
+        raise Refused('\n  '.join([f'lines of {rules.path} that name no file of {where}:'] +
+                                  [f'{r.where}: {r.pattern}' for r in idle]))
     return [(f, component_of(rules, f)) for f in sorted(set(files))] + list(written)
 
 
