@@ -11,7 +11,7 @@ from .listing import listed_paths, write_listing
 from .licences import write_notices
 from .records import Refused, component_from, plain
 from .rules import account, component_of, read, read_pins, read_rules
-from .stage import VERSION_MARKS, check_marks, clear, set_modes, tree_files
+from .stage import VERSION_MARKS, check_marks, check_texts, clear, set_modes, tree_files
 
 # Written by the installer when it runs: in the installed folder, not in
 # the tree it is made from.
@@ -30,6 +30,7 @@ def lay_out(stage, components, rules, marks=VERSION_MARKS):
     """NOTICES.txt, COMPONENTS.txt and the licence texts' modes in the tree,
     once every file of it is held to its [files] line and its libraries'
     version MARKS; the listing."""
+    check_texts(stage, components)
     check_marks(stage, components, rules.path, marks)
     write_notices(stage, components)
     files = account(rules, tree_files(stage) + ['COMPONENTS.txt'], stage, INSTALLER_WRITES)

@@ -34,12 +34,23 @@ def clear(stage):
             os.remove(target)
 
 
-def copy_text(source, stage, folder, name=None):
-    """SOURCE into the tree as FOLDER/NAME; its path there."""
+def copy_text(source, stage, folder, name=None, wanted_by=None):
+    """SOURCE into the tree as FOLDER/NAME; its path there. WANTED_BY names
+    the rule that asks for it, for the failure where it is not there."""
+    if not os.path.isfile(source):
+        raise Refused(f'{wanted_by or "a licence text"}: no licence text {source}')
     os.makedirs(os.path.join(stage, folder), exist_ok=True)
     target = f'{folder}/{name or os.path.basename(source)}'
     shutil.copyfile(source, os.path.join(stage, target))
     return target
+
+
+def check_texts(stage, components):
+    """Every licence text a component names is in the tree."""
+    for cid, c in components.items():
+        for t in c.texts:
+            if not os.path.isfile(os.path.join(stage, t)):
+                raise Refused(f'{cid}: its licence text {t} is not in {stage}')
 
 
 def check_marks(stage, components, rules_path, marks=VERSION_MARKS):

@@ -268,7 +268,8 @@ def library(ident, rule, licence, package, debian_version, pin, cache, stage):
             raise Refused(f'no {record} and its unpacked source beside Qt for Windows')
         sources = [Source('dsc', path=record, dsc=os.path.basename(record))]
         how = f'Debian source package {package} {debian_version}, built with MinGW-w64 by tools/windows/build-libs.sh'
-    texts = [copy_text(os.path.join(tree_dir, t), stage, f'licenses/{ident}') for t in rule.texts]
+    texts = [copy_text(os.path.join(tree_dir, t), stage, f'licenses/{ident}', wanted_by=f'{rule.where} ({ident})')
+             for t in rule.texts]
     copyright_path = os.path.join(tree_dir, 'debian', 'copyright')
     upstream = ids.upstream_version(debian_version)
     if os.path.isfile(copyright_path):
