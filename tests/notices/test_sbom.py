@@ -71,7 +71,7 @@ class Validation(Fixture):
             ('a component without a name', drop('double-conversion', 'name'),
              "not valid CycloneDX 1.5: components/0: 'name' is a required property"),
             ('a licence id that SPDX does not have', licence('zlib', {'license': {'id': 'zlib-like'}}),
-             'not valid CycloneDX 1.5: components/4/licenses/0'),
+             "not valid CycloneDX 1.5: components/4/licenses/0/license/id: 'zlib-like' is none of the"),
             ('a licence expression cut short', licence('nsis', {'expression': 'Zlib AND'}),
              '$.components[2].licenses[0]: "Zlib AND" is no SPDX expression'),
             ('an empty licence expression', licence('nsis', {'expression': ''}),

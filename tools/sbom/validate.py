@@ -168,12 +168,20 @@ def scanner_problems(doc):
     return problems
 
 
+def deepest(error):
+    """For a value that fits none of several shapes (anyOf, oneOf), the
+    fault found deepest inside it: the shape it came nearest to fitting."""
+    faults = [deepest(e) for e in error.context]
+    return max(faults, key=lambda e: len(e.absolute_path), default=error)
+
+
 def schema_problem(error):
-    """A schema error, where it is: for one of several shapes that none
-    fits (anyOf, oneOf), the fault of the shape that fits best."""
-    if error.context:
-        error = jsonschema.exceptions.best_match(error.context)
-    return f'not valid CycloneDX 1.5: {"/".join(map(str, error.absolute_path)) or "$"}: {error.message}'
+    """A schema error, where it is."""
+    error = deepest(error)
+    message = error.message
+    if error.validator == 'enum' and len(error.validator_value) > 20:
+        message = f'{error.instance!r} is none of the {len(error.validator_value)} values the schema allows'
+    return f'not valid CycloneDX 1.5: {"/".join(map(str, error.absolute_path)) or "$"}: {message}'
 
 
 class Validator:
