@@ -58,9 +58,11 @@ SCREENREADER_PACKAGES := orca speech-dispatcher at-spi2-core dbus-daemon dbus-se
 # asks dpkg-shlibdeps for the package's Depends; tst_info draws the scalable icon
 # with rsvg-convert to hold it to the PNG icons.
 PACKAGE_CHECK_PACKAGES := dpkg-dev librsvg2-bin
+# What the notices' and the SBOM validator's tests (tests/notices) need.
+NOTICES_PACKAGES := python3 python3-jsonschema python3-rfc3987 python3-license-expression
 
 test: build
-	@$(MAKE) --no-print-directory deps PACKAGES="$(SCREENREADER_PACKAGES) $(PACKAGE_CHECK_PACKAGES)"
+	@$(MAKE) --no-print-directory deps PACKAGES="$(SCREENREADER_PACKAGES) $(PACKAGE_CHECK_PACKAGES) $(NOTICES_PACKAGES)"
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-x11
 	@$(MAKE) --no-print-directory test-wayland

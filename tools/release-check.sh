@@ -9,11 +9,10 @@
 #     The source archive, unpacked where there is no git, builds the same
 #     Debian package.
 #     Each Windows package's SBOM is valid CycloneDX 1.5 (tools/sbom/
-#     validate.sh, the CycloneDX project's own validator, and tools/sbom/
-#     validate.py, Debian's python3-jsonschema against CycloneDX's schema,
-#     which also holds every component to a purl, those the NVD names to a
-#     CPE, and every file to the dependency graph); every file of the
-#     zip, and every file the installer installs, is in the package's
+#     validate.py: Debian's python3-jsonschema against CycloneDX's schema,
+#     every licence expression SPDX, every component with a purl, those the
+#     NVD names with a CPE, every file in the dependency graph); every file
+#     of the zip, and every file the installer installs, is in the package's
 #     COMPONENTS.txt and in its SBOM with its SHA-256; every .dsc in dist/
 #     has its files beside it, their checksums right (dscverify).
 #  2. A throwaway code-signing CA and certificate, an RFC 3161 time-stamp
@@ -116,16 +115,15 @@ same unsigned-one unsigned-two
 step "unsigned: both clones made the same $(find "$work/unsigned-one" -type f | wc -l) files"
 (cd "$work/unsigned-one" && sha256sum -c --quiet SHA256SUMS) || fail "sha256sum -c of the unsigned release"
 
-# The SBOMs, checked by the CycloneDX project's own validator; each file of
+# The SBOMs, checked by tools/sbom/validate.py; each file of
 # the zip in COMPONENTS.txt and in its SBOM (the installer's files are
 # checked once installed, below); the sources in dist/ as their .dsc names
 # them.
 version=$(sed -n 's/^Kestrune //p;q' "$work/unsigned-one/BUILDINFO")
 name=kestrune-$version-windows-x64
 step "the SBOMs, the licence list and the sources"
-"$root/tools/sbom/validate.sh" "$work/unsigned-one"/*.cdx.json || fail "an SBOM is not valid CycloneDX 1.5"
 "$root/tools/sbom/validate.py" "$work/unsigned-one"/*.cdx.json ||
-    fail "an SBOM is not valid CycloneDX 1.5 to python3-jsonschema, or a component lacks its purl, CPE or place in the graph"
+    fail "an SBOM is not valid CycloneDX 1.5, or a component lacks its purl, CPE or place in the graph"
 mkdir -p "$work/zip-unsigned"
 unzip -q "$work/unsigned-one/$name.zip" -d "$work/zip-unsigned"
 "$root/tools/windows/notices.py" check "$work/unsigned-one/$name.zip.cdx.json" \
@@ -210,7 +208,6 @@ for release in signed-one signed-two; do
     same "zip-$release" zip-unsigned
 done
 step "signed: both clones' releases are the unsigned one's bytes with the signatures removed"
-"$root/tools/sbom/validate.sh" "$signed"/*.cdx.json || fail "an SBOM of the signed release is not valid CycloneDX 1.5"
 "$root/tools/sbom/validate.py" "$signed"/*.cdx.json || fail "an SBOM of the signed release fails tools/sbom/validate.py"
 for f in "kestrune-$version.tar.gz" "kestrune_${version}_amd64.deb"; do
     cmp -s "$signed/$f" "$unsigned/$f" || fail "$f differs between the signed and the unsigned release"

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Validates CycloneDX 1.5 JSON documents a second way, with a validator of
-another make than tools/sbom/validate.js: Debian's python3-jsonschema against
+"""Validates CycloneDX 1.5 JSON documents: Debian's python3-jsonschema against
 CycloneDX's own 1.5 schema (tools/sbom/schema/, committed with its source),
-and then what a scanner needs of the Windows packages' SBOMs:
+every format the schema names checked (date-time, iri-reference, idn-email),
+every licence expression parsed as SPDX (Debian's python3-license-expression)
+with each id one of the schema's SPDX ids or a LicenseRef-, and then what a
+scanner needs of the Windows packages' SBOMs:
 
   - every component, nested ones and files included, has a package URL
     (purl);
@@ -11,10 +13,13 @@ and then what a scanner needs of the Windows packages' SBOMs:
   - the dependency graph names every component, and says of every file
     which components it holds.
 
-  tools/sbom/validate.py FILE.cdx.json...    one line each; exits 1 if any fails
+  tools/sbom/validate.py FILE.cdx.json...    one line each, then each fault
+                                             of one that fails; exits 1 if
+                                             any fails
 """
-import importlib.metadata
+import datetime
 import gzip
+import importlib.metadata
 import json
 import os
 import re
@@ -23,17 +28,45 @@ import sys
 # Debian's python3-jsonschema, before any other copy this machine has.
 sys.path.insert(0, '/usr/lib/python3/dist-packages')
 import jsonschema  # noqa: E402
+import license_expression  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCHEMAS = os.path.join(HERE, 'schema')
 CPE = re.compile(r'cpe:2\.3:[aho](:[^:\s]+){10}')
 PURL = re.compile(r'pkg:[a-z][a-z0-9.+-]*/[^\s]+')
+LICENSE_REF = re.compile(r'(DocumentRef-[A-Za-z0-9.-]+:)?LicenseRef-[A-Za-z0-9.-]+')
+RFC3339 = re.compile(r'\d{4}-\d\d-\d\d[Tt]\d\d:\d\d:\d\d(\.\d+)?([Zz]|[+-]\d\d:\d\d)')
 
 
 def load(name):
     # Kept gzipped, as the package ships them byte for byte inside.
     with gzip.open(os.path.join(SCHEMAS, name + '.gz'), 'rt', encoding='utf-8') as f:
         return json.load(f)
+
+
+def formats(node):
+    if isinstance(node, dict):
+        if isinstance(node.get('format'), str):
+            yield node['format']
+        for value in node.values():
+            yield from formats(value)
+    elif isinstance(node, list):
+        for value in node:
+            yield from formats(value)
+
+
+def is_datetime(instance):
+    """RFC 3339's date-time (python3-jsonschema checks it only with a module
+    Debian does not package)."""
+    if not isinstance(instance, str):
+        return True
+    if not RFC3339.fullmatch(instance):
+        return False
+    try:
+        datetime.datetime.fromisoformat(instance.upper().replace('Z', '+00:00'))
+    except ValueError:
+        return False
+    return True
 
 
 def validator():
@@ -46,8 +79,15 @@ def validator():
         store[schema['$id']] = schema
     cls = jsonschema.validators.validator_for(bom)
     cls.check_schema(bom)
-    return cls(bom, resolver=jsonschema.RefResolver.from_schema(bom, store=store),
-               format_checker=cls.FORMAT_CHECKER)
+    checker = jsonschema.FormatChecker(list(cls.FORMAT_CHECKER.checkers))
+    if 'date-time' not in checker.checkers:
+        checker.checks('date-time')(is_datetime)
+    # A format the checker does not know passes unchecked: none may.
+    unknown = sorted(set(formats([bom] + list(store.values()))) - set(checker.checkers))
+    if unknown:
+        sys.exit(f'validate.py: python3-jsonschema here checks no {", ".join(unknown)} '
+                 '(iri-reference and uri need python3-rfc3987)')
+    return cls(bom, resolver=jsonschema.RefResolver.from_schema(bom, store=store), format_checker=checker)
 
 
 def components(node):
@@ -69,6 +109,36 @@ def nvd_named():
             elif in_list and line and line.split()[4] != '-':
                 named[line.split()[1]] = line.split()[4]
     return named
+
+
+def expressions(node, where='$'):
+    """Each licence expression of the document, with where it is."""
+    if isinstance(node, list):
+        for i, item in enumerate(node):
+            yield from expressions(item, f'{where}[{i}]')
+    elif isinstance(node, dict):
+        if isinstance(node.get('expression'), str):
+            yield where, node['expression']
+        for key, value in node.items():
+            yield from expressions(value, f'{where}.{key}')
+
+
+def spdx_problems(doc, ids):
+    """Each expression parsed as SPDX, and each of its ids exactly one of
+    IDS (the schema's SPDX licence and exception ids) or a LicenseRef-."""
+    licensing = license_expression.get_spdx_licensing()
+    problems = []
+    for where, expression in expressions(doc):
+        try:
+            if licensing.parse(expression, strict=True, validate=False) is None:
+                raise license_expression.ExpressionError('empty')
+        except license_expression.ExpressionError as e:
+            problems.append(f'{where}: "{expression}" is no SPDX expression ({e})')
+            continue
+        for token in re.findall(r'[^\s()]+', expression):
+            if token not in ('AND', 'OR', 'WITH') and token.rstrip('+') not in ids and not LICENSE_REF.fullmatch(token):
+                problems.append(f'{where}: "{expression}": {token} is no SPDX licence id')
+    return problems
 
 
 def scanner_problems(doc):
@@ -98,15 +168,40 @@ def scanner_problems(doc):
     return problems
 
 
+def deepest(error):
+    """For a value that fits none of several shapes (anyOf, oneOf), the
+    fault found deepest inside it: the shape it came nearest to fitting."""
+    faults = [deepest(e) for e in error.context]
+    return max(faults, key=lambda e: len(e.absolute_path), default=error)
+
+
+def schema_problem(error):
+    """A schema error, where it is."""
+    error = deepest(error)
+    message = error.message
+    if error.validator == 'enum' and len(error.validator_value) > 20:
+        message = f'{error.instance!r} is none of the {len(error.validator_value)} values the schema allows'
+    return f'not valid CycloneDX 1.5: {"/".join(map(str, error.absolute_path)) or "$"}: {message}'
+
+
+class Validator:
+    def __init__(self):
+        self.schema = validator()
+        self.spdx_ids = set(load('spdx.SNAPSHOT.schema.json')['enum'])
+
+    def problems(self, doc):
+        """What is wrong with DOC, each a line naming where."""
+        errors = [schema_problem(e) for e in sorted(self.schema.iter_errors(doc), key=lambda e: list(map(str, e.absolute_path)))]
+        return errors + spdx_problems(doc, self.spdx_ids) + scanner_problems(doc)
+
+
 def main(paths):
-    check = validator()
+    check = Validator()
     failed = 0
     for path in paths:
         with open(path, encoding='utf-8') as f:
             doc = json.load(f)
-        errors = [f'not valid CycloneDX 1.5: {"/".join(map(str, e.absolute_path)) or "$"}: {e.message}'
-                  for e in sorted(check.iter_errors(doc), key=lambda e: list(map(str, e.absolute_path)))]
-        errors += scanner_problems(doc)
+        errors = check.problems(doc)
         if errors:
             failed += 1
             print(f'{path}: INVALID')
@@ -114,8 +209,9 @@ def main(paths):
                 print(f'  {e}')
         else:
             every = list(components(doc))
-            print(f'{path}: valid CycloneDX 1.5 (jsonschema {importlib.metadata.version("jsonschema")}, {os.path.dirname(jsonschema.__file__)}); '
-                  f'{len(every)} components, each with a purl, {sum(1 for c in every if "cpe" in c)} with a CPE')
+            print(f'{path}: valid CycloneDX 1.5 (jsonschema {importlib.metadata.version("jsonschema")}, '
+                  f'{os.path.dirname(jsonschema.__file__)}); {len(every)} components, each with a purl, '
+                  f'{sum(1 for c in every if "cpe" in c)} with a CPE, every licence expression SPDX')
     return 1 if failed else 0
 
 

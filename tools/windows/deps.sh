@@ -3,11 +3,11 @@
 # the MinGW-w64 cross compiler (posix threads), the host's own Qt tools,
 # autoconf, automake and libtool (libb2's source ships no configure script),
 # Wine, an X server with a window manager, Python 3 (the licence list,
-# tools/windows/notices.py) and its jsonschema (the SBOMs' second validator,
-# tools/sbom/validate.py), openssl and osslsigncode (the tests sign a build
-# with throwaway keys and a time-stamp authority of their own), and the
-# deb-src entries that `apt-get source` needs for the source packages built
-# here.
+# tools/windows/notices.py) and the SBOM validator's jsonschema, rfc3987 and
+# license-expression (tools/sbom/validate.py), openssl and osslsigncode (the
+# tests sign a build with throwaway keys and a time-stamp authority of their
+# own), and the deb-src entries that `apt-get source` needs for the source
+# packages built here.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../errtrap.sh"
 
@@ -19,7 +19,8 @@ PACKAGES=(cmake make ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
           fonts-liberation2 mingw-w64 g++-mingw-w64-x86-64-posix
           binutils-mingw-w64-x86-64 wine wine64 zip unzip dpkg-dev
           scons zlib1g-dev python3-pefile strace autoconf automake libtool
-          xvfb openbox xdotool imagemagick python3 python3-jsonschema openssl osslsigncode)
+          xvfb openbox xdotool imagemagick python3 python3-jsonschema
+          python3-rfc3987 python3-license-expression openssl osslsigncode)
 
 if [ "${1:-}" = --list ]; then
     printf '%s\n' "${PACKAGES[@]}"
