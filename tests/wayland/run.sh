@@ -8,8 +8,6 @@
 # program (tests/wayland/CMakeLists.txt).
 #
 #   run.sh PROGRAM [ARGUMENTS...]
-#
-# KESTRUNE_WAYLAND_X_DISPLAY  the X display for Xvfb (default: a free one)
 set -uo pipefail
 
 [ $# -gt 0 ] || { echo "usage: run.sh PROGRAM [ARGUMENTS...]" >&2; exit 2; }
