@@ -1,11 +1,13 @@
 # make run   installs what is missing, builds, starts Kestrune
-# make test  the same set-up, then every test, headless, the stacking test on
-#            a private Xvfb (test-x11), the QtTest programs again on native
-#            Wayland under a private weston and the program started as a
-#            Wayland session starts it (test-wayland),
-#            and the random walk again in a build with AddressSanitizer and
-#            UBSan (build-asan/)
-# make walk-long     that walk with 100000 actions
+# make test  the same set-up, then every test in one ctest run: headless,
+#            on private X servers (label x11), again on native Wayland under
+#            private westons and the program started as a Wayland session
+#            starts it (wayland), and the random walk again in a build with
+#            AddressSanitizer and UBSan (sanitizer, build-asan/); ctest -N
+#            in build/ lists them, ctest -R NAME runs one, ctest -L LABEL a
+#            group
+# make test-x11, make test-wayland  those groups alone (ctest -L)
+# make walk-asan     that walk alone; make walk-long with 100000 actions
 # make bench start-up, memory and handler figures beside bare Qt floors (Xvfb)
 # make bench-windows the Windows build's start-up beside the floors built for
 #                    Windows, under Wine (build-windows-bench/)
@@ -61,47 +63,41 @@ PACKAGE_CHECK_PACKAGES := dpkg-dev librsvg2-bin
 # What the notices' and the SBOM validator's tests (tests/notices) need.
 NOTICES_PACKAGES := python3 python3-jsonschema python3-rfc3987 python3-license-expression
 
-test: build
-	@$(MAKE) --no-print-directory deps PACKAGES="$(SCREENREADER_PACKAGES) $(PACKAGE_CHECK_PACKAGES) $(NOTICES_PACKAGES)"
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory test-x11
-	@$(MAKE) --no-print-directory test-wayland
-	@$(MAKE) --no-print-directory walk-asan
-
-# What only a real X server shows (the stacking order), on a private Xvfb,
-# bare and under openbox.
+# What only a real X server shows (the stacking order, the start-up), each
+# test on a private Xvfb, bare or under openbox.
 X11_PACKAGES := xvfb openbox x11-utils xdotool
+# The QtTest programs on Qt's native Wayland platform, under weston with its
+# X11 backend inside a private Xvfb; the real program started as a Wayland
+# session starts it, with XWayland and without.
+WAYLAND_PACKAGES := weston qt6-wayland xvfb xwayland x11-utils iproute2
+TEST_PACKAGES := $(SCREENREADER_PACKAGES) $(PACKAGE_CHECK_PACKAGES) $(NOTICES_PACKAGES) \
+                 $(X11_PACKAGES) $(WAYLAND_PACKAGES)
+
+# One ctest run over every test; JOBS reaches the sanitizer tree's build.
+test: build
+	@$(MAKE) --no-print-directory deps PACKAGES="$(TEST_PACKAGES)"
+	cd $(BUILD) && JOBS=$(JOBS) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 test-x11: build
 	@$(MAKE) --no-print-directory deps PACKAGES="$(X11_PACKAGES)"
-	tests/x11/run.sh $(BUILD)
-
-# The QtTest programs on Qt's native Wayland platform, under weston with its
-# X11 backend inside a private Xvfb; then the real program started as a
-# Wayland session starts it, with XWayland and without. Only the tests need
-# these packages.
-WAYLAND_PACKAGES := weston qt6-wayland xvfb xwayland x11-utils iproute2
+	cd $(BUILD) && ctest -L x11 --output-on-failure -j $(JOBS)
 
 test-wayland: build
 	@$(MAKE) --no-print-directory deps PACKAGES="$(WAYLAND_PACKAGES)"
-	JOBS=$(JOBS) tests/wayland/run.sh $(BUILD)
-	tests/wayland/startup.sh $(BUILD)/kestrune
+	cd $(BUILD) && ctest -L wayland --output-on-failure -j $(JOBS)
 
 # The random walk under AddressSanitizer (with its leak checker) and
-# UndefinedBehaviorSanitizer: a tree of its own, only the walk built in it.
-# KESTRUNE_WALK_SEED picks the seed ("random" for one from the clock).
-ASAN_BUILD   ?= build-asan
-WALK_ACTIONS ?= 4000
-SANITIZERS   := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
-                UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# UndefinedBehaviorSanitizer, in a tree of its own (tests/sanitizer/walk.sh;
+# make test runs the same through ctest, sanitizer_walk). WALK_ACTIONS is
+# the walk's length; KESTRUNE_WALK_SEED picks the seed ("random" for one
+# from the clock).
+ASAN_BUILD ?= build-asan
 
 asan: deps
-	@[ -f $(ASAN_BUILD)/CMakeCache.txt ] || cmake -S . -B $(ASAN_BUILD) -DKESTRUNE_SANITIZE=ON
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target tst_randomwalk
+	JOBS=$(JOBS) tests/sanitizer/walk.sh build $(ASAN_BUILD)
 
 walk-asan: asan
-	cd $(ASAN_BUILD) && $(SANITIZERS) QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=7200000 \
-	  KESTRUNE_WALK_ACTIONS=$(WALK_ACTIONS) ./tests/tst_randomwalk
+	$(if $(WALK_ACTIONS),KESTRUNE_WALK_ACTIONS=$(WALK_ACTIONS)) tests/sanitizer/walk.sh run $(ASAN_BUILD)
 
 walk-long:
 	@$(MAKE) --no-print-directory walk-asan WALK_ACTIONS=100000

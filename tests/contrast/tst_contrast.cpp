@@ -269,6 +269,10 @@ private slots:
         Harness app;
         QWidget *window = openOnThePalette(app, id);
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        // Only an active window's control has the focus and draws its ring:
+        // on a busy machine the X server makes the window active later than
+        // it shows it.
+        QVERIFY(QTest::qWaitForWindowActive(window));
         // Text in every field and box, as a user leaves it.
         for (auto *field : window->findChildren<QLineEdit *>())
             field->setText(QStringLiteral("Wy 0x13d3"));

@@ -1,18 +1,16 @@
 #!/usr/bin/env bash
-# Runs the QtTest programs again on Qt's native Wayland platform, under a
-# compositor of their own (weston.sh: a private Xvfb, weston with its X11
-# backend inside it), with ctest and QT_QPA_PLATFORM=wayland against
-# weston's private socket, in a runtime folder of its own. Whatever
-# happens, weston and Xvfb are ended and the folder removed on the way out.
+# Runs one QtTest program on Qt's native Wayland platform, under a
+# compositor of its own (weston.sh: a private Xvfb, weston with its X11
+# backend inside it), against weston's private socket in a runtime folder of
+# its own: no X display and no D-Bus session bus of the user's for the
+# program, only the compositor. Whatever happens, weston and Xvfb are ended
+# and the folder removed on the way out. CTest runs it once per QtTest
+# program (tests/wayland/CMakeLists.txt).
 #
-#   run.sh BUILD_DIR [CTEST_ARGUMENTS...]
-#
-# KESTRUNE_WAYLAND_X_DISPLAY  the X display for Xvfb (default: a free one)
-# JOBS                        parallel ctest jobs (default: nproc)
+#   run.sh PROGRAM [ARGUMENTS...]
 set -uo pipefail
 
-build=$(cd "${1:?usage: run.sh BUILD_DIR [ctest arguments]}" && pwd) || exit 1
-shift
+[ $# -gt 0 ] || { echo "usage: run.sh PROGRAM [ARGUMENTS...]" >&2; exit 2; }
 for tool in Xvfb weston; do
   if ! command -v "$tool" >/dev/null; then
     echo "wayland: $tool is not installed (make test installs it)"; exit 1
@@ -24,9 +22,9 @@ fi
 
 . "$(dirname "$0")/weston.sh"
 work=$(mktemp -d /tmp/kestrune-wayland.XXXXXX)
-xvfb_pid= weston_pid= ctest_pid=
+xvfb_pid='' weston_pid=''
+# shellcheck disable=SC2317 # called by the trap
 cleanup() {
-  [ -n "$ctest_pid" ] && kill -TERM -- "-$ctest_pid" 2>/dev/null
   stop_weston
   rm -rf "$work"
 }
@@ -35,23 +33,11 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 start_weston "$work" || exit 1
-runtime=$weston_runtime
-socket=$weston_socket
-echo "wayland: weston $(weston --version | awk '{print $2}') on Xvfb $xvfb_display, socket $socket"
+echo "wayland: $(basename "$1") under weston $(weston --version | awk '{print $2}') on Xvfb $xvfb_display, socket $weston_socket"
 
-# No X display for the programs: only the compositor. ctest runs in a
-# process group of its own, waited for, so that a signal to this script ends
-# it and the programs it started at once.
-set -m
-(cd "$build" &&
-  exec env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" \
-      QT_QPA_PLATFORM=wayland KESTRUNE_TEST_PLATFORM=wayland \
-    ctest -L qttest --output-on-failure -j "${JOBS:-$(nproc)}" "$@") &
-ctest_pid=$!
-set +m
-wait "$ctest_pid"
+env -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$weston_runtime" WAYLAND_DISPLAY="$weston_socket" \
+    QT_QPA_PLATFORM=wayland "$@"
 status=$?
-ctest_pid=
 if ! kill -0 "$weston_pid" 2>/dev/null; then
   echo "wayland: weston ended during the run"; status=1
 fi

@@ -3,8 +3,8 @@
 # Wayland session starts it).
 #
 #   start_weston DIR [--xwayland]
-#     Starts a private Xvfb (tools/xserver.sh; KESTRUNE_WAYLAND_X_DISPLAY
-#     names its display, else a free one) and weston with its X11 backend in
+#     Starts a private Xvfb on a free display (tools/xserver.sh; the tests
+#     run side by side, each with its own) and weston with its X11 backend in
 #     one 1024 x 768 window of it (so the compositor has a seat with a
 #     keyboard and a pointer; weston's headless backend has none, and Qt's
 #     text input then fails on the first key), drawn in software, never idle,
@@ -26,7 +26,7 @@ start_weston() {
   weston_socket=kestrune-wl-$$-$RANDOM
   weston_pid= weston_xwayland_display=
   mkdir -p -m 700 "$weston_runtime"
-  if ! start_xvfb "$dir" "${KESTRUNE_WAYLAND_X_DISPLAY:-}"; then
+  if ! start_xvfb "$dir"; then
     echo "wayland: Xvfb did not start"; return 1
   fi
   env -u WAYLAND_DISPLAY DISPLAY="$xvfb_display" XDG_RUNTIME_DIR="$weston_runtime" \

@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
-# The tests that need a real X server: raise (a window asked for again comes
-# to the front), on a private Xvfb, once bare, where only the program can
-# raise a window, and once under openbox, as on a desktop; then startup (the
-# program started as a user starts it draws the tests' main menu, read from
-# outside). Xvfb and openbox are ended on the way out.
+# Runs one program that needs a real X server on a private Xvfb of its own:
+# bare, where only the program can raise a window, or under openbox, as on a
+# desktop. The program gets that display alone: no Wayland display and no
+# D-Bus session bus of the user's (on the user's session bus Qt would show
+# the test's windows to the user's screen reader). Xvfb and openbox are
+# ended on the way out. CTest runs it (tests/x11/CMakeLists.txt).
 #
-#   run.sh BUILD_DIR
+#   run.sh none|openbox PROGRAM [ARGUMENTS...]
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../../tools/errtrap.sh"
 
-build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
-for tool in Xvfb openbox xprop xwininfo; do
+manager=${1:?usage: run.sh none|openbox PROGRAM [ARGUMENTS...]}
+shift
+[ $# -gt 0 ] || { echo "usage: run.sh none|openbox PROGRAM [ARGUMENTS...]" >&2; exit 2; }
+case $manager in none|openbox) ;; *) echo "x11: no such window manager here: $manager" >&2; exit 2;; esac
+for tool in Xvfb openbox xprop; do
   command -v "$tool" >/dev/null || { echo "x11: $tool is not installed (make test installs it)"; exit 1; }
 done
 work=$(mktemp -d /tmp/kestrune-x11.XXXXXX)
 . "$(dirname "$0")/../../tools/xserver.sh"
-xvfb_pid= openbox_pid=
+xvfb_pid='' openbox_pid=''
 cleanup() {
   stop_pid "$openbox_pid"
   stop_pid "$xvfb_pid"
@@ -26,20 +30,14 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 start_xvfb "$work" || { echo "x11: no X server" >&2; exit 1; }
-status=0
-for manager in none openbox; do
-  if [ $manager = openbox ]; then
-    DISPLAY=$xvfb_display start_openbox "$work"
-    for _ in $(seq 50); do
-      xprop -display "$xvfb_display" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q '#' && break
-      sleep 0.1
-    done
-  fi
-  echo "x11: raise on Xvfb $xvfb_display, window manager: $manager"
-  (cd "$build/tests" && env -u WAYLAND_DISPLAY DISPLAY="$xvfb_display" QT_QPA_PLATFORM=xcb ./raise) || status=1
-done
-# The built program, started as a user starts it under openbox, shows the
-# tests' look (tests/x11/startup.cpp).
-echo "x11: the program's start-up against the tests' main menu, on Xvfb $xvfb_display under openbox"
-(cd "$build/tests" && env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$xvfb_display" ./startup "$build/kestrune") || status=1
-exit $status
+if [ "$manager" = openbox ]; then
+  DISPLAY=$xvfb_display start_openbox "$work"
+  managed=
+  for _ in $(seq 50); do
+    xprop -display "$xvfb_display" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q '#' && { managed=1; break; }
+    sleep 0.1
+  done
+  [ -n "$managed" ] || { echo "x11: openbox did not start:"; cat "$work/openbox.log"; exit 1; }
+fi
+echo "x11: $(basename "$1") on Xvfb $xvfb_display, window manager: $manager"
+env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS DISPLAY="$xvfb_display" XDG_RUNTIME_DIR="$work" "$@"
