@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include <deque>
 #include <map>
 
 #include "base/strings.h"
@@ -61,8 +62,10 @@ RowForm::RowForm(QWidget *parent, std::span<const script::Row> rows, script::Key
 
 QString RowForm::script() const
 {
-    // The controls' texts, held while the script layer reads them.
-    std::vector<QString> held;
+    // The controls' texts, held while the script layer reads them: a deque
+    // moves none of them as it grows, so every view handed out stays valid
+    // however many texts the rows read.
+    std::deque<QString> held;
     const auto textOf = [&](std::string_view name) -> std::u16string_view {
         const QWidget *control = child(parent, name);
         if (const auto *field = qobject_cast<const Field *>(control))
@@ -71,7 +74,6 @@ QString RowForm::script() const
             held.push_back(static_cast<const QLabel *>(control)->text());
         return textView(held.back());
     };
-    held.reserve(rows.size() * 5);
     return QString::fromStdU16String(script::render(rows, keys, textOf));
 }
 
