@@ -67,6 +67,12 @@ ManagedWindow *WindowRegistry::navigate(WindowId from, WindowId to)
     return shown;
 }
 
+void WindowRegistry::handOver(WindowId from, WindowId to, const QString &script)
+{
+    if (ManagedWindow *shown = navigate(from, to))
+        shown->receiveScript(script);
+}
+
 void WindowRegistry::discard(WindowId id)
 {
     QPointer<ManagedWindow> &w = slot(id);
@@ -144,6 +150,10 @@ ManagedWindow::ManagedWindow(WindowId id, WindowRegistry &owner, Qt::WindowFlags
     setObjectName(qstr(self.name));
     setWindowTitle(qstr(self.caption));
     resize(twipsSize(self.width, self.height));
+}
+
+void ManagedWindow::receiveScript(const QString &)
+{
 }
 
 void ManagedWindow::closeEvent(QCloseEvent *event)

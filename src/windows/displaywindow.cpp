@@ -23,7 +23,7 @@ DisplayWindow::DisplayWindow(WindowRegistry &owner)
     another->setFocus();
 }
 
-void DisplayWindow::setScript(const QString &text)
+void DisplayWindow::receiveScript(const QString &text)
 {
     box->setScript(text);
 }

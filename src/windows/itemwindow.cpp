@@ -1,7 +1,6 @@
 #include "windows/itemwindow.h"
 
 #include "widgets/commandbutton.h"
-#include "windows/displaywindow.h"
 
 namespace kestrune {
 
@@ -25,13 +24,9 @@ ItemWindow::ItemWindow(const ItemWindowTable &table, WindowRegistry &owner)
     order.first()->setFocus();
 }
 
-// The display window is shown and this one hidden before the text is handed
-// over, so the text lands in a window that is already on screen.
 void ItemWindow::makeScript()
 {
-    const QString text = form.script();
-    if (auto *display = qobject_cast<DisplayWindow *>(registry().navigate(id(), WindowId::Display)))
-        display->setScript(text);
+    registry().handOver(id(), WindowId::Display, form.script());
 }
 
 } // namespace kestrune
