@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 
 #include "base/strings.h"
-#include "base/twips.h"
 
 namespace kestrune {
 
@@ -149,7 +148,6 @@ ManagedWindow::ManagedWindow(WindowId id, WindowRegistry &owner, Qt::WindowFlags
     const WindowIdentity &self = identity(id);
     setObjectName(qstr(self.name));
     setWindowTitle(qstr(self.caption));
-    resize(twipsSize(self.width, self.height));
 }
 
 void ManagedWindow::receiveScript(const QString &)

@@ -70,8 +70,8 @@ private:
     bool ended = false;
 };
 
-// A top-level window that the registry owns, named, captioned and sized from
-// its row of the window table. Closing it through its title bar discards it.
+// A top-level window that the registry owns, named and captioned from its
+// row of the window table; the window sizes itself. Closing it through its title bar discards it.
 class ManagedWindow : public QWidget
 {
     Q_OBJECT

@@ -20,6 +20,11 @@ static QRect twipsRect(const Place &place)
     return twipsRect(place.left, place.top, place.width, place.height);
 }
 
+void setClientArea(QWidget *window, const ClientArea &area)
+{
+    window->resize(twipsSize(area.width, area.height));
+}
+
 CommandButton *addButton(QWidget *parent, const ButtonPlace &button)
 {
     auto *made = new CommandButton(qstr(button.caption), parent);

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "base/strings.h"
-#include "script/rows.h"
+#include "widgets/formrow.h"
 
 class QLabel;
 
@@ -22,7 +22,11 @@ class CommandButton;
 class Field;
 class ScriptBox;
 
-using script::Place;
+// A window's client area, in twips.
+struct ClientArea {
+    int width, height;
+};
+void setClientArea(QWidget *window, const ClientArea &area);
 
 // A button as a layout gives it: name, caption, position and size in twips.
 struct ButtonPlace {

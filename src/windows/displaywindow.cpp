@@ -9,6 +9,7 @@ namespace kestrune {
 DisplayWindow::DisplayWindow(WindowRegistry &owner)
     : ManagedWindow(WindowId::Display, owner)
 {
+    setClientArea(this, {3855, 5280});
     box = addScriptBox(this, {"Text1", 0, 0, 3855, 4215}, QStringLiteral("Generated script"));
 
     CommandButton *another = addButton(this, {"Command1", u"Make Another Script", 0, 4320, 1935, 495});

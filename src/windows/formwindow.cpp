@@ -1,0 +1,115 @@
+#include "windows/formwindow.h"
+
+#include <QFrame>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "base/strings.h"
+#include "base/twips.h"
+#include "widgets/commandbutton.h"
+#include "widgets/rowform.h"
+#include "widgets/scriptbox.h"
+
+namespace kestrune {
+
+namespace {
+
+// Sorts buttons as the eye reads them: row by row, left to right, or
+// column by column, top to bottom.
+void sortForReading(QList<QWidget *> &buttons, ButtonOrder order)
+{
+    std::stable_sort(buttons.begin(), buttons.end(), [order](const QWidget *a, const QWidget *b) {
+        const QPoint p = a->pos(), q = b->pos();
+        return order == ButtonOrder::RowByRow ? std::pair(p.y(), p.x()) < std::pair(q.y(), q.x())
+                                              : std::pair(p.x(), p.y()) < std::pair(q.x(), q.y());
+    });
+}
+
+} // namespace
+
+FormWindow::FormWindow(const FormTable &table, WindowRegistry &owner)
+    : ManagedWindow(table.id, owner)
+{
+    const ClientArea area = table.area();
+    setClientArea(this, area);
+
+    for (const RuleAt &r : table.rules) {
+        // One pixel wide, on the twip line it stands on.
+        auto *rule = new QFrame(this);
+        rule->setObjectName(qstr(r.name));
+        rule->setFrameShape(QFrame::VLine);
+        rule->setFrameShadow(QFrame::Plain);
+        rule->setLineWidth(1);
+        rule->setGeometry(twips(r.left) - 1, 0, 3, twips(area.height - r.shortOfFoot));
+    }
+    for (const NoteAt &n : table.notes)
+        n.wraps ? addNote(this, n.place, qstr(n.text)) : addLabel(this, n.place, qstr(n.text));
+
+    std::vector<std::span<const FormRow>> rows;
+    for (const FormPart &part : table.parts)
+        rows.push_back(part.rows);
+    addRows(this, rows);
+
+    QList<QWidget *> fields, partButtons, boxes, windowButtons;
+    std::vector<std::pair<const FormPart *, CommandButton *>> parts;
+    for (const FormPart &part : table.parts) {
+        CommandButton *make = addButton(this, part.button);
+        partButtons << make;
+        parts.emplace_back(&part, make);
+    }
+    for (const BoxAt &box : table.boxes)
+        boxes << addScriptBox(this, box.place, qstr(box.holds));
+    for (const WindowButton &button : table.buttons)
+        windowButtons << addWindowButton(this, registry(), button);
+
+    for (const auto &[part, make] : parts) {
+        const RowForm form(this, part->rows, table.keys);
+        fields += form.fieldsInTabOrder();
+        if (part->box.empty()) {
+            connect(make, &QPushButton::clicked, this,
+                    [this, form] { registry().handOver(id(), WindowId::Display, form.script()); });
+        } else {
+            ScriptBox *box = child<ScriptBox>(this, part->box);
+            connect(make, &QPushButton::clicked, this,
+                    [box, form] { box->setScript(form.script()); });
+        }
+    }
+
+    fitLabels(this);
+
+    QList<QWidget *> order;
+    switch (table.tab) {
+    case TabRule::FieldsThenButtons:
+    case TabRule::ButtonsThenFields: {
+        QList<QWidget *> buttons = partButtons + windowButtons;
+        sortForReading(buttons, table.buttonOrder);
+        order = table.tab == TabRule::FieldsThenButtons ? fields + buttons : buttons + fields;
+        order += boxes;
+        break;
+    }
+    case TabRule::PartByPart: {
+        QWidget *held = nullptr;
+        for (const auto &[part, make] : parts) {
+            order += RowForm(this, part->rows, table.keys).fieldsInTabOrder();
+            if (part->buttonAfterNextPart) {
+                held = make;
+                continue;
+            }
+            if (held)
+                order << std::exchange(held, nullptr);
+            order << make;
+        }
+        if (held)
+            order << held;
+        sortForReading(windowButtons, table.buttonOrder);
+        order += boxes + windowButtons;
+        break;
+    }
+    }
+    chainTabOrder(order);
+    order.first()->setFocus();
+}
+
+} // namespace kestrune
