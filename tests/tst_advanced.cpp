@@ -242,20 +242,17 @@ private slots:
         for (const QString &box : form().boxes())
             COMPARE_TEXT(app.control(advanced, box)->accessibleName(), form().boxNames.value(box),
                          source() + ", boxNames, " + box);
-        QSet<QString> names;
         QStringList boxes;
-        for (QWidget *w : window->findChildren<QWidget *>()) {
-            if (!qobject_cast<QLineEdit *>(w) && !qobject_cast<QPlainTextEdit *>(w))
-                continue;
-            QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
-            names.insert(w->accessibleName());
-            boxes << w->objectName();
-        }
+        for (QWidget *w : window->findChildren<QWidget *>())
+            if (qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w))
+                boxes << w->objectName();
         boxes.sort();
         QStringList expectedBoxes = form().fields() + form().boxes();
         expectedBoxes.sort();
         COMPARE_LIST(boxes, expectedBoxes, source() + " (every field and box)");
-        QCOMPARE(names.size(), boxes.size());
+        // Two blocks that share a heading too.
+        const QString alike = namesAlike(window);
+        QVERIFY2(alike.isEmpty(), qPrintable(alike));
     }
 
     // A screen reader reports each trigger's heading as the label of the

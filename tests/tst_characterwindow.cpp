@@ -306,14 +306,8 @@ private slots:
         for (const QString &box : form().boxes())
             COMPARE_TEXT(app.control(WindowId::Animals, box)->accessibleName(), form().boxNames.value(box),
                          source("") + ", boxNames, " + box);
-        QMap<QString, QString> seen;
-        for (QWidget *b : std::as_const(boxes)) {
-            const QString name = b->accessibleName();
-            QVERIFY2(!name.trimmed().isEmpty(), qPrintable(b->objectName()));
-            QVERIFY2(!seen.contains(name), qPrintable(QStringLiteral("%1 and %2 are both called \"%3\"")
-                                                           .arg(seen.value(name), b->objectName(), name)));
-            seen.insert(name, b->objectName());
-        }
+        const QString alike = namesAlike(window);
+        QVERIFY2(alike.isEmpty(), qPrintable(alike));
     }
 };
 

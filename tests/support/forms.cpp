@@ -46,6 +46,34 @@ QList<FormRow> trigger(const QString &label, const QString &heading, int left, i
     return rows;
 }
 
+// Triggers that share a heading would sound alike: each is called by the
+// heading and its place among them, "ON=@DCLICK (2 of 2) line 1", and the
+// heading labels none of their lines.
+void nameSharedHeadings(QList<FormPart> &parts)
+{
+    const auto isHeading = [](const FormRow &row) { return row.fields.isEmpty() && !row.labels.isEmpty(); };
+    QMap<QString, int> triggers;
+    for (const FormPart &p : std::as_const(parts))
+        for (const FormRow &row : p.rows)
+            if (isHeading(row))
+                ++triggers[row.line];
+    QMap<QString, int> seen;
+    for (FormPart &p : parts) {
+        QString called;
+        int line = 0;
+        for (FormRow &row : p.rows) {
+            if (isHeading(row)) {
+                const int of = triggers.value(row.line);
+                called = of > 1 ? QStringLiteral("%1 (%2 of %3)").arg(row.line).arg(++seen[row.line]).arg(of) : QString();
+                line = 0;
+            } else if (!called.isEmpty() && row.labels.isEmpty()) {
+                row.name = QStringLiteral("%1 line %2").arg(called).arg(++line);
+                row.fields.first().label.clear();
+            }
+        }
+    }
+}
+
 Form makeCharacterForm()
 {
     const QList<FormRow> part1{
@@ -137,6 +165,7 @@ Form makeAdvancedForm()
                button("Command7", "Exit", 7920, 7560, 975, 255),
                button("Command8", "Cancel", 8880, 7560, 975, 255)},
               {{"Text21", advancedBoxName}}};
+    nameSharedHeadings(form.parts);
     form.buttonsAfterTheNextPart = {"Command4"};
     form.tabAfterParts = {"Text21", "Command6", "Command7", "Command8"};
     return form;
