@@ -8,7 +8,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <initializer_list>
 #include <string_view>
 
 #include "base/strings.h"
@@ -59,8 +58,12 @@ void fitLabels(QWidget *window);
 // Orders controls by the number their names end in (Text2 before Text10).
 void sortByNumber(QList<QWidget *> &controls);
 
+// How the eye reads a window's buttons: row by row, left to right, or
+// column by column, top to bottom.
+enum class ButtonOrder { RowByRow, ColumnByColumn };
+void sortForReading(QList<QWidget *> &controls, ButtonOrder order);
+
 // Makes the Tab key visit the widgets in this order.
-void chainTabOrder(std::initializer_list<QWidget *> order);
 void chainTabOrder(const QList<QWidget *> &order);
 
 // The child of this name, which must exist.

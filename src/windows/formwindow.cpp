@@ -14,21 +14,6 @@
 
 namespace kestrune {
 
-namespace {
-
-// Sorts buttons as the eye reads them: row by row, left to right, or
-// column by column, top to bottom.
-void sortForReading(QList<QWidget *> &buttons, ButtonOrder order)
-{
-    std::stable_sort(buttons.begin(), buttons.end(), [order](const QWidget *a, const QWidget *b) {
-        const QPoint p = a->pos(), q = b->pos();
-        return order == ButtonOrder::RowByRow ? std::pair(p.y(), p.x()) < std::pair(q.y(), q.x())
-                                              : std::pair(p.x(), p.y()) < std::pair(q.x(), q.y());
-    });
-}
-
-} // namespace
-
 FormWindow::FormWindow(const FormTable &table, WindowRegistry &owner)
     : ManagedWindow(table.id, owner)
 {

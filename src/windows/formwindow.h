@@ -48,13 +48,13 @@ struct RuleAt {
 };
 
 // The order Tab visits the controls in. Each part's fields go row by row
-// (RowForm::fieldsInTabOrder); the buttons in their reading order.
+// (RowForm::fieldsInTabOrder); the buttons in their reading order
+// (sortForReading).
 enum class TabRule {
     FieldsThenButtons, // every part's fields, then every button, then the boxes
     ButtonsThenFields, // every button, then every part's fields
     PartByPart,        // each part's fields and its button, then the boxes, then the window's buttons
 };
-enum class ButtonOrder { RowByRow, ColumnByColumn };
 
 struct FormTable {
     WindowId id;
