@@ -37,28 +37,30 @@ FormWindow::FormWindow(const FormTable &table, WindowRegistry &owner)
         rows.push_back(part.rows);
     addRows(this, rows);
 
-    QList<QWidget *> fields, partButtons, boxes, windowButtons;
-    std::vector<std::pair<const FormPart *, CommandButton *>> parts;
-    for (const FormPart &part : table.parts) {
-        CommandButton *make = addButton(this, part.button);
-        partButtons << make;
-        parts.emplace_back(&part, make);
-    }
+    // Each part's button, and its fields in Tab order.
+    struct Built {
+        const FormPart *part;
+        CommandButton *make;
+        QList<QWidget *> fields;
+    };
+    std::vector<Built> parts;
+    for (const FormPart &part : table.parts)
+        parts.push_back({&part, addButton(this, part.button), {}});
+    QList<QWidget *> boxes, windowButtons;
     for (const BoxAt &box : table.boxes)
         boxes << addScriptBox(this, box.place, qstr(box.holds));
     for (const WindowButton &button : table.buttons)
         windowButtons << addWindowButton(this, registry(), button);
 
-    for (const auto &[part, make] : parts) {
-        const RowForm form(this, part->rows, table.keys);
-        fields += form.fieldsInTabOrder();
-        if (part->box.empty()) {
-            connect(make, &QPushButton::clicked, this,
+    for (Built &built : parts) {
+        const RowForm form(this, built.part->rows, table.keys);
+        built.fields = form.fieldsInTabOrder();
+        if (built.part->box.empty()) {
+            connect(built.make, &QPushButton::clicked, this,
                     [this, form] { registry().handOver(id(), WindowId::Display, form.script()); });
         } else {
-            ScriptBox *box = child<ScriptBox>(this, part->box);
-            connect(make, &QPushButton::clicked, this,
-                    [box, form] { box->setScript(form.script()); });
+            ScriptBox *box = child<ScriptBox>(this, built.part->box);
+            connect(built.make, &QPushButton::clicked, this, [box, form] { box->setScript(form.script()); });
         }
     }
 
@@ -68,7 +70,11 @@ FormWindow::FormWindow(const FormTable &table, WindowRegistry &owner)
     switch (table.tab) {
     case TabRule::FieldsThenButtons:
     case TabRule::ButtonsThenFields: {
-        QList<QWidget *> buttons = partButtons + windowButtons;
+        QList<QWidget *> fields, buttons = windowButtons;
+        for (const Built &built : parts) {
+            fields += built.fields;
+            buttons << built.make;
+        }
         sortForReading(buttons, table.buttonOrder);
         order = table.tab == TabRule::FieldsThenButtons ? fields + buttons : buttons + fields;
         order += boxes;
@@ -76,15 +82,15 @@ FormWindow::FormWindow(const FormTable &table, WindowRegistry &owner)
     }
     case TabRule::PartByPart: {
         QWidget *held = nullptr;
-        for (const auto &[part, make] : parts) {
-            order += RowForm(this, part->rows, table.keys).fieldsInTabOrder();
-            if (part->buttonAfterNextPart) {
-                held = make;
+        for (const Built &built : parts) {
+            order += built.fields;
+            if (built.part->buttonAfterNextPart) {
+                held = built.make;
                 continue;
             }
             if (held)
                 order << std::exchange(held, nullptr);
-            order << make;
+            order << built.make;
         }
         if (held)
             order << held;
