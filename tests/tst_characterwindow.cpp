@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(window->focusWidget() ? window->focusWidget()->objectName() : QString(), expected.first());
         expected << expected.takeFirst();
         COMPARE_LIST(tabWalk(window, int(expected.size())), expected,
-                     source("") + " (Tab order: fields by number, then tabAfterParts)");
+                     source("") + " (Tab order: each part's fields, the rows marked tabByNumber by number, then tabAfterParts)");
     }
 
     // A screen reader can tell every box apart, the skill fields too.
