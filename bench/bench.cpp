@@ -34,9 +34,7 @@
 #include "base/strings.h"
 #include "shell/registry.h"
 #include "widgets/scriptbox.h"
-#include "windows/advancedwindow.h"
-#include "windows/characterwindow.h"
-#include "windows/itemwindow.h"
+#include "windows/formtables.h"
 
 using namespace kestrune;
 
@@ -79,16 +77,16 @@ struct Handler {
 std::vector<Handler> handlers()
 {
     std::vector<Handler> all;
-    for (const ItemWindowTable *table : itemWindowTables)
+    for (const FormTable *table : itemWindowTables)
         all.push_back({qstr(identity(table->id).caption) + QStringLiteral(" Make Script"), table->id,
-                       table->makeScript.name.data(), WindowId::Display, "Text1"});
-    for (const CharacterPart &part : characterParts)
+                       table->parts.front().button.name.data(), WindowId::Display, "Text1"});
+    for (const FormPart &part : characterTable.parts)
         all.push_back({QStringLiteral("Animals ") + qstr(part.button.caption), WindowId::Animals, part.button.name.data(),
-                       WindowId::Animals, part.box.name.data()});
+                       WindowId::Animals, part.box.data()});
     int block = 0;
-    for (const TriggerBlock &b : triggerBlocks)
+    for (const FormPart &b : advancedTable.parts)
         all.push_back({QStringLiteral("Advanced Make Advanced %1").arg(++block), WindowId::Advanced, b.button.name.data(),
-                       WindowId::Advanced, triggerOutput.name.data()});
+                       WindowId::Advanced, b.box.data()});
     // The How To topic is chosen at run time: the one with the longest text.
     all.push_back({QStringLiteral("How To topic"), WindowId::HowTo, nullptr, WindowId::HowTo, "Text1"});
     return all;

@@ -1,5 +1,5 @@
 // For reference beside the floor: an empty Qt Widgets window of the main
-// menu's caption and size (the window table's), with nothing in it.
+// menu's caption (the window table's) and size (mainmenu.h's), with nothing in it.
 
 #include <QApplication>
 #include <QWidget>
@@ -7,6 +7,7 @@
 #include "base/strings.h"
 #include "base/twips.h"
 #include "shell/windowid.h"
+#include "windows/mainmenu.h"
 
 using namespace kestrune;
 
@@ -16,7 +17,7 @@ int main(int argc, char *argv[])
     const WindowIdentity &menu = identity(WindowId::MainMenu);
     QWidget window;
     window.setWindowTitle(qstr(menu.caption));
-    window.resize(twipsSize(menu.width, menu.height));
+    window.resize(twipsSize(mainMenuArea.width, mainMenuArea.height));
     window.show();
     return QApplication::exec();
 }

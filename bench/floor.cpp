@@ -22,7 +22,7 @@ int main(int argc, char *argv[])
     const ButtonPlace &first = mainMenuButtons[0].button;
     QWidget window;
     window.setWindowTitle(qstr(menu.caption));
-    window.resize(twipsSize(menu.width, menu.height));
+    window.resize(twipsSize(mainMenuArea.width, mainMenuArea.height));
     QPushButton button(qstr(first.caption), &window);
     button.setGeometry(twipsRect(first.left, first.top, first.width, first.height));
     window.show();

@@ -1,10 +1,12 @@
 # Layers reach only down: each folder of src/ includes from itself and from
 # the folders below it, never from one above. From the ground up:
 #   base     Qt strings from the script layer's, twips, the platform question
-#   script   plain C++: rows and the text they write
-#   widgets  the controls and their placement (base, script)
+#   script   plain C++: the lines a window writes and their text
+#   widgets  the controls, their edges and their placement in twips, a
+#            form's rows (base, script)
 #   shell    the window model (base); not the controls
-#   windows  one class per window (base, script, widgets, shell)
+#   windows  one class per window, the form windows' tables (base, script,
+#            widgets, shell)
 #   app      start-up and the list of windows (all of the above)
 #
 #   cmake -DSOURCE_DIR=src -P cmake/CheckLayers.cmake

@@ -11,6 +11,8 @@
 #include "support/forms.h"
 #include "support/harness.h"
 #include "walk/model.h"
+#include "widgets/formrow.h"
+#include "widgets/rowform.h"
 #include "widgets/scriptbox.h"
 
 using namespace kestrune;
@@ -242,20 +244,44 @@ private slots:
         for (const QString &box : form().boxes())
             COMPARE_TEXT(app.control(advanced, box)->accessibleName(), form().boxNames.value(box),
                          source() + ", boxNames, " + box);
-        QSet<QString> names;
         QStringList boxes;
-        for (QWidget *w : window->findChildren<QWidget *>()) {
-            if (!qobject_cast<QLineEdit *>(w) && !qobject_cast<QPlainTextEdit *>(w))
-                continue;
-            QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
-            names.insert(w->accessibleName());
-            boxes << w->objectName();
-        }
+        for (QWidget *w : window->findChildren<QWidget *>())
+            if (qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w))
+                boxes << w->objectName();
         boxes.sort();
         QStringList expectedBoxes = form().fields() + form().boxes();
         expectedBoxes.sort();
         COMPARE_LIST(boxes, expectedBoxes, source() + " (every field and box)");
-        QCOMPARE(names.size(), boxes.size());
+        // Two blocks that share a heading too.
+        const QString alike = namesAlike(window);
+        QVERIFY2(alike.isEmpty(), qPrintable(alike));
+    }
+
+    // Two blocks under one heading, as a second ON=@DCLICK block would be:
+    // each trigger is called by the heading and its place among those that
+    // share it, and the heading labels neither's lines, so a screen reader
+    // tells all the lines apart. A trigger of its own keeps its plain name.
+    void blocksThatShareAHeadingAreNamedApart()
+    {
+        using namespace kestrune;
+        constexpr FormRow first[] = {fixed(0, {"Label1", u"ON=@DCLICK"}), value(360, {"Text1", 0, 900}),
+                                     value(720, {"Text2", 0, 900}), fixed(1080, {"Label2", u"ON=@CLICK"}),
+                                     value(1440, {"Text3", 0, 900})};
+        constexpr FormRow second[] = {fixed(0, {"Label3", u"ON=@DCLICK", 1200}), value(360, {"Text4", 1200, 900})};
+        QWidget window;
+        const std::span<const FormRow> parts[] = {first, second};
+        addRows(&window, parts);
+        const QString alike = namesAlike(&window);
+        QVERIFY2(alike.isEmpty(), qPrintable(alike));
+        const QMap<QString, QString> names{{"Text1", "ON=@DCLICK (1 of 2) line 1"},
+                                           {"Text2", "ON=@DCLICK (1 of 2) line 2"},
+                                           {"Text3", "ON=@CLICK line 1"},
+                                           {"Text4", "ON=@DCLICK (2 of 2) line 1"}};
+        for (auto it = names.begin(); it != names.end(); ++it)
+            QCOMPARE(window.findChild<QWidget *>(it.key())->accessibleName(), it.value());
+        QCOMPARE(window.findChild<QLabel *>("Label1")->buddy(), nullptr);
+        QCOMPARE(window.findChild<QLabel *>("Label3")->buddy(), nullptr);
+        QCOMPARE(window.findChild<QLabel *>("Label2")->buddy(), window.findChild<QWidget *>("Text3"));
     }
 
     // A screen reader reports each trigger's heading as the label of the

@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(window->focusWidget() ? window->focusWidget()->objectName() : QString(), expected.first());
         expected << expected.takeFirst();
         COMPARE_LIST(tabWalk(window, int(expected.size())), expected,
-                     source("") + " (Tab order: fields by number, then tabAfterParts)");
+                     source("") + " (Tab order: each part's fields, the rows marked tabByNumber by number, then tabAfterParts)");
     }
 
     // A screen reader can tell every box apart, the skill fields too.
@@ -306,14 +306,8 @@ private slots:
         for (const QString &box : form().boxes())
             COMPARE_TEXT(app.control(WindowId::Animals, box)->accessibleName(), form().boxNames.value(box),
                          source("") + ", boxNames, " + box);
-        QMap<QString, QString> seen;
-        for (QWidget *b : std::as_const(boxes)) {
-            const QString name = b->accessibleName();
-            QVERIFY2(!name.trimmed().isEmpty(), qPrintable(b->objectName()));
-            QVERIFY2(!seen.contains(name), qPrintable(QStringLiteral("%1 and %2 are both called \"%3\"")
-                                                           .arg(seen.value(name), b->objectName(), name)));
-            seen.insert(name, b->objectName());
-        }
+        const QString alike = namesAlike(window);
+        QVERIFY2(alike.isEmpty(), qPrintable(alike));
     }
 };
 

@@ -12,7 +12,7 @@
 #include "support/expected.h"
 #include "support/harness.h"
 #include "widgets/scriptbox.h"
-#include "windows/itemwindow.h"
+#include "windows/formtables.h"
 
 using namespace kestrune;
 using namespace kestrune::test;
@@ -40,7 +40,7 @@ private:
     {
         QTest::addColumn<WindowId>("id");
         QTest::addColumn<QStringList>("lines");
-        for (const ItemWindowTable *table : itemWindowTables)
+        for (const FormTable *table : itemWindowTables)
             QTest::newRow(qPrintable(qstr(identity(table->id).caption)))
                 << table->id << expected::itemLines(table->id);
     }
@@ -62,7 +62,7 @@ private slots:
         // Spaces at both ends, brackets, braces, equals signs, quotes,
         // non-Latin and right-to-left text: all written as typed.
         const QString awkward = QStringLiteral("  v%1 ]}={\" Ж漢ش ");
-        for (const ItemWindowTable *table : itemWindowTables)
+        for (const FormTable *table : itemWindowTables)
             QTest::newRow(qPrintable(qstr(identity(table->id).caption)))
                 << table->id << expected::itemLines(table->id) << awkward;
         // A value that reads like another field's place is written as typed,
@@ -197,7 +197,7 @@ private slots:
         QTest::addColumn<WindowId>("id");
         QTest::addColumn<QStringList>("order"); // empty: the tests have no lines for the window
         const QStringList buttons{"Command1", "Command2", "Command3"};
-        for (const ItemWindowTable *table : itemWindowTables) {
+        for (const FormTable *table : itemWindowTables) {
             const QStringList lines = expected::itemLines(table->id);
             QStringList fields;
             for (int n = 1; n <= fieldCount(lines); ++n)

@@ -32,6 +32,7 @@
 #include "base/twips.h"
 #include "support/compare.h"
 #include "support/harness.h"
+#include "support/layout.h"
 #include "walk/model.h"
 #include "widgets/scriptbox.h"
 
@@ -125,7 +126,7 @@ const AboutKey aboutKeys[] = {
 };
 
 // The About window's client area, where clicks on it land.
-const QSize aboutArea = twipsSize(identity(WindowId::About).width, identity(WindowId::About).height);
+const QSize aboutArea = twipsSize(expected::layoutOf(WindowId::About)->width, expected::layoutOf(WindowId::About)->height);
 
 QString longText(qsizetype size, const QString &unit)
 {

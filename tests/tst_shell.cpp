@@ -13,7 +13,7 @@
 #include "support/names.h"
 #include "walk/model.h"
 #include "widgets/scriptbox.h"
-#include "windows/itemwindow.h"
+#include "windows/formtables.h"
 #include "windows/mainmenu.h"
 
 using namespace kestrune;
@@ -105,7 +105,7 @@ private slots:
             QVERIFY2(!app.exists(WindowId(i)), qPrintable(windowName(WindowId(i))));
         QWidget *menu = app.window(WindowId::MainMenu);
         QCOMPARE(menu->windowTitle(), expected::windowCaption(WindowId::MainMenu));
-        for (const MenuButton &b : mainMenuButtons)
+        for (const WindowButton &b : mainMenuButtons)
             QVERIFY2(expectedButton(WindowId::MainMenu, qstr(b.button.name)),
                      qPrintable(notInTheModel(describe(WindowId::MainMenu, qstr(b.button.name),
                                                        qstr(b.button.caption)))));
@@ -142,10 +142,10 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<WindowId>("target");
         QTest::addColumn<bool>("menuStays");
-        for (const MenuButton &b : mainMenuButtons)
-            if (b.action != MenuAction::End)
+        for (const WindowButton &b : mainMenuButtons)
+            if (b.action != ButtonAction::End)
                 QTest::newRow(qPrintable(qstr(b.button.caption)))
-                    << qstr(b.button.name) << b.target << (b.action == MenuAction::OpenBeside);
+                    << qstr(b.button.name) << b.target << (b.action == ButtonAction::OpenBeside);
     }
     void menuButtonsOpenTheirWindows()
     {
@@ -272,7 +272,7 @@ private slots:
     void backToTheMenuKeepsFieldsAndFocus_data()
     {
         QTest::addColumn<WindowId>("id");
-        for (const ItemWindowTable *table : itemWindowTables)
+        for (const FormTable *table : itemWindowTables)
             QTest::newRow(qPrintable(windowName(table->id))) << table->id;
     }
     void backToTheMenuKeepsFieldsAndFocus()

@@ -4,12 +4,10 @@
 
 #include "shell/registry.h"
 #include "windows/aboutwindow.h"
-#include "windows/advancedwindow.h"
-#include "windows/characterwindow.h"
 #include "windows/displaywindow.h"
+#include "windows/formtables.h"
 #include "windows/helpwindow.h"
 #include "windows/howtowindow.h"
-#include "windows/itemwindow.h"
 #include "windows/mainmenu.h"
 
 namespace kestrune {
@@ -22,17 +20,17 @@ ManagedWindow *build(WindowRegistry &owner)
     return new W(owner);
 }
 
-// The item window of the table at this place of itemWindowTables.
+// The form window of the table at this place of formTables.
 template<std::size_t place>
-ManagedWindow *buildItemWindow(WindowRegistry &owner)
+ManagedWindow *buildFormWindow(WindowRegistry &owner)
 {
-    return new ItemWindow(*itemWindowTables[place], owner);
+    return new FormWindow(*formTables[place], owner);
 }
 
 template<std::size_t... place>
-void registerItemWindows(WindowRegistry &registry, std::index_sequence<place...>)
+void registerFormWindows(WindowRegistry &registry, std::index_sequence<place...>)
 {
-    (registry.setFactory(itemWindowTables[place]->id, buildItemWindow<place>), ...);
+    (registry.setFactory(formTables[place]->id, buildFormWindow<place>), ...);
 }
 
 struct Entry {
@@ -40,18 +38,16 @@ struct Entry {
     WindowRegistry::Factory factory;
 };
 
-// Every window but the item windows and how it is built; the item windows
-// are one class with a table each (itemWindowTables).
+// Every window but the form windows and how it is built; the form windows
+// are one class with a table each (formTables).
 constexpr Entry windowClasses[] = {
     {WindowId::MainMenu, build<MainMenu>},
     {WindowId::Display, build<DisplayWindow>},
-    {WindowId::Animals, build<CharacterWindow>},
-    {WindowId::Advanced, build<AdvancedWindow>},
     {WindowId::HowTo, build<HowToWindow>},
     {WindowId::About, build<AboutWindow>},
     {WindowId::Help, build<HelpWindow>},
 };
-static_assert(std::size(windowClasses) + std::size(itemWindowTables) == windowCount, "every window has a class");
+static_assert(std::size(windowClasses) + std::size(formTables) == windowCount, "every window has a class");
 
 } // namespace
 
@@ -59,7 +55,7 @@ void registerWindows(WindowRegistry &registry)
 {
     for (const Entry &entry : windowClasses)
         registry.setFactory(entry.id, entry.factory);
-    registerItemWindows(registry, std::make_index_sequence<itemWindowTables.size()>());
+    registerFormWindows(registry, std::make_index_sequence<formTables.size()>());
 }
 
 } // namespace kestrune

@@ -4,20 +4,20 @@
 
 namespace kestrune::script {
 
-Text line(const Row &row, KeySource keys, const TextOf &textOf)
+Text line(const Line &line, KeySource keys, const TextOf &textOf)
 {
-    const auto key = [&](int label, TextView own) {
-        return keys == KeySource::Captions && label >= 0 ? textOf(row.labels[std::size_t(label)].place.name) : own;
+    const auto key = [&](std::string_view label, TextView own) {
+        return keys == KeySource::Captions && !label.empty() ? textOf(label) : own;
     };
-    const TextView open = key(row.openLabel, row.open);
-    const TextView close = key(row.closeLabel, row.close);
+    const TextView open = key(line.openLabel, line.open);
+    const TextView close = key(line.closeLabel, line.close);
 
-    const int n = row.fieldCount();
+    const int n = line.fieldCount();
     std::array<TextView, 3> values;
     std::size_t size = open.size() + close.size();
     for (int i = 0; i < n; ++i) {
-        values[std::size_t(i)] = textOf(row.fields[std::size_t(i)].place.name);
-        size += values[std::size_t(i)].size() + row.separator.size();
+        values[std::size_t(i)] = textOf(line.fields[std::size_t(i)]);
+        size += values[std::size_t(i)].size() + line.separator.size();
     }
 
     Text out;
@@ -25,20 +25,20 @@ Text line(const Row &row, KeySource keys, const TextOf &textOf)
     out.append(open);
     for (int i = 0; i < n; ++i) {
         if (i > 0)
-            out.append(row.separator);
+            out.append(line.separator);
         out.append(values[std::size_t(i)]);
     }
     out.append(close);
     return out;
 }
 
-Text render(std::span<const Row> rows, KeySource keys, const TextOf &textOf)
+Text render(std::span<const Line *const> lines, KeySource keys, const TextOf &textOf)
 {
-    std::vector<Text> lines;
-    lines.reserve(rows.size());
-    for (const Row &row : rows)
-        lines.push_back(line(row, keys, textOf));
-    const std::vector<TextView> views(lines.begin(), lines.end());
+    std::vector<Text> written;
+    written.reserve(lines.size());
+    for (const Line *l : lines)
+        written.push_back(line(*l, keys, textOf));
+    const std::vector<TextView> views(written.begin(), written.end());
     return join(views);
 }
 

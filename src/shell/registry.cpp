@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 
 #include "base/strings.h"
-#include "base/twips.h"
 
 namespace kestrune {
 
@@ -65,6 +64,12 @@ ManagedWindow *WindowRegistry::navigate(WindowId from, WindowId to)
     ManagedWindow *shown = show(to);
     hide(from);
     return shown;
+}
+
+void WindowRegistry::handOver(WindowId from, WindowId to, const QString &script)
+{
+    if (ManagedWindow *shown = navigate(from, to))
+        shown->receiveScript(script);
 }
 
 void WindowRegistry::discard(WindowId id)
@@ -143,7 +148,10 @@ ManagedWindow::ManagedWindow(WindowId id, WindowRegistry &owner, Qt::WindowFlags
     const WindowIdentity &self = identity(id);
     setObjectName(qstr(self.name));
     setWindowTitle(qstr(self.caption));
-    resize(twipsSize(self.width, self.height));
+}
+
+void ManagedWindow::receiveScript(const QString &)
+{
 }
 
 void ManagedWindow::closeEvent(QCloseEvent *event)

@@ -43,6 +43,10 @@ public:
     // Shows one window and hides another: the hand-off every Cancel, Make
     // Script and menu button makes. Returns the window shown.
     ManagedWindow *navigate(WindowId from, WindowId to);
+    // The one text that crosses windows: navigates from one window to
+    // another, then gives the window shown the script, so the text lands
+    // in a window already on screen (an item window's Make Script).
+    void handOver(WindowId from, WindowId to, const QString &script);
 
     // The window is gone: forget it, delete it, apply the end rules.
     void discard(WindowId id);
@@ -66,8 +70,8 @@ private:
     bool ended = false;
 };
 
-// A top-level window that the registry owns, named, captioned and sized from
-// its row of the window table. Closing it through its title bar discards it.
+// A top-level window that the registry owns, named and captioned from its
+// row of the window table; the window sizes itself. Closing it through its title bar discards it.
 class ManagedWindow : public QWidget
 {
     Q_OBJECT
@@ -75,6 +79,9 @@ public:
     ManagedWindow(WindowId id, WindowRegistry &owner, Qt::WindowFlags flags = {});
 
     WindowId id() const { return windowId; }
+    // Takes a script handed over through the registry; a window that
+    // receives none ignores it.
+    virtual void receiveScript(const QString &script);
 
 protected:
     WindowRegistry &registry() const { return windowRegistry; }

@@ -1,8 +1,9 @@
 #pragma once
 
 // Every window of the program and what makes each one itself: its object
-// name, its caption and its client area. The program builds its windows from
-// this table and the tests find them by it. Plain C++, no Qt.
+// name and its caption. The program builds its windows from this table and
+// the tests find them by it; each window's size stands with its controls.
+// Plain C++, no Qt.
 
 #include <array>
 #include <string_view>
@@ -28,22 +29,21 @@ struct WindowIdentity {
     WindowId id;
     std::string_view name;
     std::u16string_view caption;
-    int width, height; // client area, twips
 };
 
 inline constexpr std::array windowTable{
     // "v0.2" belongs to the main menu's caption as designed; the program's version is version.h's.
-    WindowIdentity{WindowId::MainMenu, "Form1", u"Kestrune v0.2", 3255, 1800},
-    WindowIdentity{WindowId::Armour, "Form2", u"Armour", 2220, 5070},
-    WindowIdentity{WindowId::Weapons, "Form3", u"Weapons", 2430, 5310},
-    WindowIdentity{WindowId::Potions, "Form4", u"Potions", 2175, 4605},
-    WindowIdentity{WindowId::Help, "Form5", u"Help", 4680, 3090},
-    WindowIdentity{WindowId::Items, "Form6", u"Items", 2415, 4215},
-    WindowIdentity{WindowId::Advanced, "Form7", u"Advanced", 10575, 7860},
-    WindowIdentity{WindowId::HowTo, "Form8", u"How To..........", 5055, 6015},
-    WindowIdentity{WindowId::Animals, "Form9", u"Humans & Animals", 10380, 8235},
-    WindowIdentity{WindowId::Display, "Form10", u"Display", 3855, 5280},
-    WindowIdentity{WindowId::About, "frmSplash", u"Info", 7380, 4665},
+    WindowIdentity{WindowId::MainMenu, "Form1", u"Kestrune v0.2"},
+    WindowIdentity{WindowId::Armour, "Form2", u"Armour"},
+    WindowIdentity{WindowId::Weapons, "Form3", u"Weapons"},
+    WindowIdentity{WindowId::Potions, "Form4", u"Potions"},
+    WindowIdentity{WindowId::Help, "Form5", u"Help"},
+    WindowIdentity{WindowId::Items, "Form6", u"Items"},
+    WindowIdentity{WindowId::Advanced, "Form7", u"Advanced"},
+    WindowIdentity{WindowId::HowTo, "Form8", u"How To.........."},
+    WindowIdentity{WindowId::Animals, "Form9", u"Humans & Animals"},
+    WindowIdentity{WindowId::Display, "Form10", u"Display"},
+    WindowIdentity{WindowId::About, "frmSplash", u"Info"},
 };
 
 inline constexpr int windowCount = int(windowTable.size());

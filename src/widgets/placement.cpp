@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <utility>
 
 #include "base/strings.h"
 #include "base/twips.h"
@@ -18,6 +19,11 @@ static const char *const fitWidthProperty = "kestruneFitWidth";
 static QRect twipsRect(const Place &place)
 {
     return twipsRect(place.left, place.top, place.width, place.height);
+}
+
+void setClientArea(QWidget *window, const ClientArea &area)
+{
+    window->resize(twipsSize(area.width, area.height));
 }
 
 CommandButton *addButton(QWidget *parent, const ButtonPlace &button)
@@ -108,15 +114,19 @@ void fitLabels(QWidget *window)
     }
 }
 
+void sortForReading(QList<QWidget *> &controls, ButtonOrder order)
+{
+    std::stable_sort(controls.begin(), controls.end(), [order](const QWidget *a, const QWidget *b) {
+        const QPoint p = a->pos(), q = b->pos();
+        return order == ButtonOrder::RowByRow ? std::pair(p.y(), p.x()) < std::pair(q.y(), q.x())
+                                              : std::pair(p.x(), p.y()) < std::pair(q.x(), q.y());
+    });
+}
+
 void chainTabOrder(const QList<QWidget *> &order)
 {
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
-}
-
-void chainTabOrder(std::initializer_list<QWidget *> order)
-{
-    chainTabOrder(QList<QWidget *>(order));
 }
 
 } // namespace kestrune

@@ -8,11 +8,10 @@
 #include <QString>
 #include <QWidget>
 
-#include <initializer_list>
 #include <string_view>
 
 #include "base/strings.h"
-#include "script/rows.h"
+#include "widgets/formrow.h"
 
 class QLabel;
 
@@ -22,7 +21,11 @@ class CommandButton;
 class Field;
 class ScriptBox;
 
-using script::Place;
+// A window's client area, in twips.
+struct ClientArea {
+    int width, height;
+};
+void setClientArea(QWidget *window, const ClientArea &area);
 
 // A button as a layout gives it: name, caption, position and size in twips.
 struct ButtonPlace {
@@ -55,8 +58,12 @@ void fitLabels(QWidget *window);
 // Orders controls by the number their names end in (Text2 before Text10).
 void sortByNumber(QList<QWidget *> &controls);
 
+// How the eye reads a window's buttons: row by row, left to right, or
+// column by column, top to bottom.
+enum class ButtonOrder { RowByRow, ColumnByColumn };
+void sortForReading(QList<QWidget *> &controls, ButtonOrder order);
+
 // Makes the Tab key visit the widgets in this order.
-void chainTabOrder(std::initializer_list<QWidget *> order);
 void chainTabOrder(const QList<QWidget *> &order);
 
 // The child of this name, which must exist.

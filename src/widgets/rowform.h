@@ -4,33 +4,38 @@
 #include <QString>
 
 #include <span>
-#include <vector>
 
 #include "script/rows.h"
+#include "widgets/formrow.h"
 
-class QLabel;
 class QWidget;
 
 namespace kestrune {
 
-// A window's rows as controls: builds the labels and fields of a table of
-// rows, and writes the rows' text from what those controls show now.
+// Builds the labels and fields of a window's rows, part by part, and names
+// each field for a screen reader (rowform.cpp says how).
+void addRows(QWidget *parent, std::span<const std::span<const FormRow>> parts);
+
+// One part's rows as the controls that show them: writes the rows' text
+// from what those controls show now.
 class RowForm
 {
 public:
-    RowForm(QWidget *parent, std::span<const script::Row> rows, script::KeySource keys);
+    RowForm(const QWidget *parent, std::span<const FormRow> rows, script::KeySource keys);
 
     // The rows' lines, joined by CR LF, from the fields' current texts (and,
     // where the keys are the captions, the labels' current captions).
     QString script() const;
 
-    // The fields in the order of the numbers in their names.
-    QList<QWidget *> fieldsByNumber() const;
+    // The fields in Tab order: row by row, each row's fields in its line's
+    // order, but a run of rows marked tabByNumber by the numbers in their
+    // fields' names.
+    QList<QWidget *> fieldsInTabOrder() const;
 
 private:
-    std::span<const script::Row> rows;
+    std::span<const FormRow> rows;
     script::KeySource keys;
-    QWidget *parent;
+    const QWidget *parent;
 };
 
 } // namespace kestrune

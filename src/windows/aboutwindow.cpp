@@ -120,6 +120,7 @@ AboutWindow::AboutWindow(WindowRegistry &owner)
     : ManagedWindow(WindowId::About, owner, aboutWindowFlags())
     , frame(new QFrame(this))
 {
+    setClientArea(this, {7380, 4665});
     setFixedSize(size());
 
     frame->setObjectName(QStringLiteral("Frame1"));

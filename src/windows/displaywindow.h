@@ -14,7 +14,7 @@ public:
     explicit DisplayWindow(WindowRegistry &owner);
 
     // Replaces the whole text.
-    void setScript(const QString &text);
+    void receiveScript(const QString &text) override;
 
 private:
     ScriptBox *box = nullptr;

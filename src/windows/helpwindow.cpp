@@ -32,6 +32,7 @@ const char16_t helpNote[] =
 HelpWindow::HelpWindow(WindowRegistry &owner)
     : ManagedWindow(WindowId::Help, owner)
 {
+    setClientArea(this, {4680, 3090});
     // The note takes no focus, so a screen reader reads it as the window's
     // description, spoken after the title as the window opens.
     const QLabel *note = addNote(this, {"Label1", 0, 0, 4575, 3015}, qstr(helpNote));

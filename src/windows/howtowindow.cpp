@@ -156,6 +156,7 @@ const std::span<const HowToTopic> howToTopicTable{topics};
 HowToWindow::HowToWindow(WindowRegistry &owner)
     : ManagedWindow(WindowId::HowTo, owner)
 {
+    setClientArea(this, {5055, 6015});
     addNote(this, {"Label1", 0, 0, 5055, 975}, explanation);
     box = addScriptBox(this, {"Text1", 0, 1560, 5055, 3975}, QStringLiteral("Keyword explanation"));
 

@@ -1,7 +1,7 @@
 // The item definition windows, row by row as they stand on screen and
 // line by line as they are written. Positions in twips.
 
-#include "windows/itemwindow.h"
+#include "windows/formtables.h"
 
 namespace kestrune {
 
@@ -10,7 +10,7 @@ using namespace script;
 namespace {
 
 // The Armour window holds its keys itself. Its hit points are one value.
-constexpr Row armourRows[] = {
+constexpr FormRow armourRows[] = {
     head(0, {"Label1", u"[ITEMDEF "}, {"Text1", 1080, 1095}, {"Label2", u"]", 2160}),
     key(360, {"Label4", u"ID="}, {"Text2", 1080, 1095}),
     key(720, {"Label3", u"NAME="}, {"Text3", 1080, 1095}),
@@ -26,7 +26,7 @@ constexpr Row armourRows[] = {
 
 // The Weapons window reads every key, bracket and fixed line from its
 // labels when Make Script is pressed.
-constexpr Row weaponsRows[] = {
+constexpr FormRow weaponsRows[] = {
     head(0, {"Label1", u"[ITEMDEF "}, {"Text1", 1080, 1215}, {"Label2", u"]", 2280}),
     key(360, {"Label3", u"DEFNAME="}, {"Text2", 1080, 1215}),
     key(720, {"Label4", u"ID="}, {"Text3", 1080, 1215}),
@@ -42,7 +42,7 @@ constexpr Row weaponsRows[] = {
 };
 
 // The Potions window also reads its keys from its labels.
-constexpr Row potionsRows[] = {
+constexpr FormRow potionsRows[] = {
     head(0, {"Label1", u"[ITEMDEF "}, {"Text1", 960, 1095}, {"Label2", u"]", 2040}),
     key(360, {"Label3", u"ID="}, {"Text2", 960, 1095}),
     key(720, {"Label4", u"NAME="}, {"Text3", 960, 1095}),
@@ -57,7 +57,7 @@ constexpr Row potionsRows[] = {
 
 // The Items window holds its keys itself: it writes RESOURCE= without the S
 // under a label that reads RESOURCES=, and it has no ON=@CREATE line.
-constexpr Row itemsRows[] = {
+constexpr FormRow itemsRows[] = {
     head(0, {"Label1", u"[ITEMDEF "}, {"Text1", 1080, 1215}, {"Label2", u"]", 2280}),
     key(360, {"Label4", u"ID="}, {"Text2", 1080, 1215}),
     key(720, {"Label3", u"DEFNAME="}, {"Text3", 1080, 1215}),
@@ -69,36 +69,52 @@ constexpr Row itemsRows[] = {
     key(2880, {"Label10", u"DESCRIPTION="}, {"Text9", 1200, 1095}),
 };
 
+// Make Script writes every row; Cancel goes back to the main menu, Exit
+// ends the program. Each window's foot lies a little below its Exit button
+// (15, 15, 30 and 0 twips), as each was designed.
+constexpr ButtonPlace makeScript(int left, int top, int width, int height)
+{
+    return {"Command1", u"Make Script", left, top, width, height};
+}
+constexpr WindowButton cancelButton(int left, int top, int width, int height)
+{
+    return {{"Command2", u"Cancel", left, top, width, height}, ButtonAction::Open, WindowId::MainMenu};
+}
+constexpr WindowButton exitButton(int left, int top, int width, int height)
+{
+    return {{"Command3", u"Exit", left, top, width, height}, ButtonAction::End};
+}
+
+constexpr FormPart armourParts[] = {{armourRows, makeScript(0, 4320, 1095, 375)}};
+constexpr WindowButton armourButtons[] = {cancelButton(1080, 4320, 1095, 375), exitButton(0, 4680, 2175, 375)};
+constexpr FormPart weaponsParts[] = {{weaponsRows, makeScript(0, 4320, 1215, 495)}};
+constexpr WindowButton weaponsButtons[] = {cancelButton(1200, 4320, 1215, 495), exitButton(0, 4800, 2415, 495)};
+constexpr FormPart potionsParts[] = {{potionsRows, makeScript(0, 3600, 1095, 495)}};
+constexpr WindowButton potionsButtons[] = {cancelButton(1080, 3600, 1095, 495), exitButton(0, 4080, 2175, 495)};
+constexpr FormPart itemsParts[] = {{itemsRows, makeScript(0, 3240, 1215, 495)}};
+constexpr WindowButton itemsButtons[] = {cancelButton(1200, 3240, 1215, 495), exitButton(0, 3720, 2415, 495)};
+
 } // namespace
 
-constinit const ItemWindowTable armourWindow{
-    WindowId::Armour, KeySource::Program, armourRows,
-    {"Command1", u"Make Script", 0, 4320, 1095, 375},
-    {"Command2", u"Cancel", 1080, 4320, 1095, 375},
-    {"Command3", u"Exit", 0, 4680, 2175, 375},
+constinit const FormTable armourTable{
+    .id = WindowId::Armour, .keys = KeySource::Program, .parts = armourParts, .buttons = armourButtons,
+    .width = 2220, .footing = 15,
 };
 
 // Unlike its sisters, the Weapons window starts on its Make Script button.
-constinit const ItemWindowTable weaponsWindow{
-    WindowId::Weapons, KeySource::Captions, weaponsRows,
-    {"Command1", u"Make Script", 0, 4320, 1215, 495},
-    {"Command2", u"Cancel", 1200, 4320, 1215, 495},
-    {"Command3", u"Exit", 0, 4800, 2415, 495},
-    true,
+constinit const FormTable weaponsTable{
+    .id = WindowId::Weapons, .keys = KeySource::Captions, .parts = weaponsParts, .buttons = weaponsButtons,
+    .width = 2430, .footing = 15, .tab = TabRule::ButtonsThenFields,
 };
 
-constinit const ItemWindowTable potionsWindow{
-    WindowId::Potions, KeySource::Captions, potionsRows,
-    {"Command1", u"Make Script", 0, 3600, 1095, 495},
-    {"Command2", u"Cancel", 1080, 3600, 1095, 495},
-    {"Command3", u"Exit", 0, 4080, 2175, 495},
+constinit const FormTable potionsTable{
+    .id = WindowId::Potions, .keys = KeySource::Captions, .parts = potionsParts, .buttons = potionsButtons,
+    .width = 2175, .footing = 30,
 };
 
-constinit const ItemWindowTable itemsWindow{
-    WindowId::Items, KeySource::Program, itemsRows,
-    {"Command1", u"Make Script", 0, 3240, 1215, 495},
-    {"Command2", u"Cancel", 1200, 3240, 1215, 495},
-    {"Command3", u"Exit", 0, 3720, 2415, 495},
+constinit const FormTable itemsTable{
+    .id = WindowId::Items, .keys = KeySource::Program, .parts = itemsParts, .buttons = itemsButtons,
+    .width = 2415, .footing = 0,
 };
 
 } // namespace kestrune

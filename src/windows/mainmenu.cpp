@@ -7,24 +7,10 @@ namespace kestrune {
 MainMenu::MainMenu(WindowRegistry &owner)
     : ManagedWindow(WindowId::MainMenu, owner)
 {
+    setClientArea(this, mainMenuArea);
     QList<QWidget *> order;
-    for (const MenuButton &entry : mainMenuButtons) {
-        CommandButton *button = addButton(this, entry.button);
-        order.append(button);
-        connect(button, &QPushButton::clicked, this, [this, entry] {
-            switch (entry.action) {
-            case MenuAction::Open:
-                registry().navigate(WindowId::MainMenu, entry.target);
-                break;
-            case MenuAction::OpenBeside:
-                registry().show(entry.target);
-                break;
-            case MenuAction::End:
-                registry().end();
-                break;
-            }
-        });
-    }
+    for (const WindowButton &entry : mainMenuButtons)
+        order.append(addWindowButton(this, registry(), entry));
     chainTabOrder(order);
     order.first()->setFocus();
 }

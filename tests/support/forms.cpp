@@ -46,6 +46,34 @@ QList<FormRow> trigger(const QString &label, const QString &heading, int left, i
     return rows;
 }
 
+// Triggers that share a heading would sound alike: each is called by the
+// heading and its place among them, "ON=@DCLICK (2 of 2) line 1", and the
+// heading labels none of their lines.
+void nameSharedHeadings(QList<FormPart> &parts)
+{
+    const auto isHeading = [](const FormRow &row) { return row.fields.isEmpty() && !row.labels.isEmpty(); };
+    QMap<QString, int> triggers;
+    for (const FormPart &p : std::as_const(parts))
+        for (const FormRow &row : p.rows)
+            if (isHeading(row))
+                ++triggers[row.line];
+    QMap<QString, int> seen;
+    for (FormPart &p : parts) {
+        QString called;
+        int line = 0;
+        for (FormRow &row : p.rows) {
+            if (isHeading(row)) {
+                const int of = triggers.value(row.line);
+                called = of > 1 ? QStringLiteral("%1 (%2 of %3)").arg(row.line).arg(++seen[row.line]).arg(of) : QString();
+                line = 0;
+            } else if (!called.isEmpty() && row.labels.isEmpty()) {
+                row.name = QStringLiteral("%1 line %2").arg(called).arg(++line);
+                row.fields.first().label.clear();
+            }
+        }
+    }
+}
+
 Form makeCharacterForm()
 {
     const QList<FormRow> part1{
@@ -71,10 +99,11 @@ Form makeCharacterForm()
         range(6240, "Label21", "DEX={", "DEX={<19> <20>}", 0, {600, 615}, {1320, 615}, "Label22", 1920),
         range(6600, "Label23", "INT={", "INT={<21> <22>}", 0, {600, 615}, {1320, 615}, "Label24", 1920),
         // The skill rows: the first field holds the skill's key and brace.
+        // Tab visits their six fields by number: Text23, Text24, Text25 ...
         {7200, "<25> <26> <23>}", {{"Label26", "}", 3480}},
-         {{0, 1335, "PARRYING={"}, {1560, 855, "15.0"}, {2640, 855, "30.0"}}, "First skill"},
+         {{0, 1335, "PARRYING={"}, {1560, 855, "15.0"}, {2640, 855, "30.0"}}, "First skill", true},
         {7560, "<24> <27> <28>}", {{"Label27", "}", 3480}},
-         {{0, 1335, "HIDING={"}, {1560, 855, "60"}, {2640, 855, "40"}}, "Second skill"},
+         {{0, 1335, "HIDING={"}, {1560, 855, "60"}, {2640, 855, "40"}}, "Second skill", true},
         key(7920, "Label28", "NPC=", "NPC=<29>", 600, 1815),
     };
     // The three restock items share their "ITEM=" caption, so no label
@@ -90,20 +119,22 @@ Form makeCharacterForm()
         key(2760, "Label38", "SUBSECTION=", "SUBSECTION=<38>", 4920, 1575, 3720),
         key(3120, "Label39", "DESCRIPTION=", "DESCRIPTION=<39>", 4920, 1575, 3720),
     };
-    Form form{WindowId::Animals, 10380, 8235,
+    // The window's foot lies 30 twips below its lowest row.
+    Form form{WindowId::Animals, 10380, 30,
               {{"P1", part1, button("Command1", "Make Script P1", 4200, 3600, 1215, 495), "Text40"},
                {"P2", part2, button("Command4", "Make Script P2", 5400, 3600, 1215, 495), "Text41"}},
-              // The rule between the two parts: one plain line, one pixel wide.
-              {{"Line1", 3600, 0, 0, 8160, Kind::Line, {}, {}, false, false, Shape::VLine, Shadow::Plain, 1},
-               caption("Label25", "Put a skill in the box so it looks like:PARRYING={ ", 0, 6960, 3495),
+              {caption("Label25", "Put a skill in the box so it looks like:PARRYING={ ", 0, 6960, 3495),
                scriptBox("Text40", 6720, 0, 3615, 4335),
                scriptBox("Text41", 6720, 4440, 3615, 2055),
                button("Command3", "Exit", 4200, 4080, 1215, 495),
                button("Command2", "Cancel", 5400, 4080, 1215, 495)},
               {{"Text40", part1BoxName}, {"Text41", part2BoxName}}};
-    // Every field by its number across both parts (the skill rows' Text23
-    // and Text24 among the first), then the buttons and the boxes.
-    form.tabByNumber = true;
+    // The rule between the two parts: one plain line, one pixel wide, from
+    // the top to 75 twips above the window's foot.
+    form.others.prepend({"Line1", 3600, 0, 0, form.height() - 75, Kind::Line, {}, {}, false, false, Shape::VLine,
+                         Shadow::Plain, 1});
+    // Every field, part 1's then part 2's, then the buttons and the boxes.
+    form.fieldsFirst = true;
     form.tabAfterParts = {"Command1", "Command3", "Command4", "Command2", "Text40", "Text41"};
     return form;
 }
@@ -113,7 +144,8 @@ Form makeAdvancedForm()
     const QString make = QStringLiteral("Make Advanced");
     // In Tab order; the Timer block's button comes after the Damage
     // block's fields.
-    Form form{WindowId::Advanced, 10575, 7860,
+    // The window's foot lies 45 twips below its lowest buttons.
+    Form form{WindowId::Advanced, 10575, 45,
               {{"Equip",
                 trigger("Label2", "ON=@EQUIP", 600, 960, 1, {1320, 1680, 2040}, 0, 2415)
                     + trigger("Label3", "ON=@UNEQUIP", 3120, 960, 4, {1320, 1680, 2040}, 2640, 2415),
@@ -133,6 +165,7 @@ Form makeAdvancedForm()
                button("Command7", "Exit", 7920, 7560, 975, 255),
                button("Command8", "Cancel", 8880, 7560, 975, 255)},
               {{"Text21", advancedBoxName}}};
+    nameSharedHeadings(form.parts);
     form.buttonsAfterTheNextPart = {"Command4"};
     form.tabAfterParts = {"Text21", "Command6", "Command7", "Command8"};
     return form;
@@ -177,6 +210,24 @@ QStringList FormPart::fields() const
     return all;
 }
 
+QStringList FormPart::tabFields() const
+{
+    QStringList order, byNumber;
+    const auto flush = [&] {
+        std::sort(byNumber.begin(), byNumber.end(),
+                  [](const QString &a, const QString &b) { return numberOf(a) < numberOf(b); });
+        order += std::exchange(byNumber, {});
+    };
+    for (const FormRow &row : rows) {
+        if (!row.tabByNumber)
+            flush();
+        for (int n : row.numbers())
+            (row.tabByNumber ? byNumber : order) << fieldName(n);
+    }
+    flush();
+    return order;
+}
+
 QString FormPart::written(const std::function<QString(int)> &value) const
 {
     return fillIn(lines(), value);
@@ -191,6 +242,15 @@ QString FormPart::fresh() const
             initial.insert(numbers[i], row.fields[i].initial);
     }
     return written([&initial](int n) { return initial.value(n); });
+}
+
+int Form::height() const
+{
+    int foot = 0;
+    for (const Control &c : controls())
+        if (c.kind != Kind::Line)
+            foot = std::max(foot, c.top + (c.height == open ? 255 : c.height));
+    return foot + footing;
 }
 
 QStringList Form::fields() const
@@ -213,13 +273,13 @@ QStringList Form::boxes() const
 QStringList Form::tabOrder() const
 {
     QStringList order;
-    if (tabByNumber) {
-        order = fields();
-        std::sort(order.begin(), order.end(), [](const QString &a, const QString &b) { return numberOf(a) < numberOf(b); });
+    if (fieldsFirst) {
+        for (const FormPart &p : parts)
+            order += p.tabFields();
     } else {
         QString held;
         for (const FormPart &p : parts) {
-            order += p.fields();
+            order += p.tabFields();
             if (buttonsAfterTheNextPart.contains(p.button.name)) {
                 held = p.button.name;
                 continue;

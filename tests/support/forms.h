@@ -53,6 +53,9 @@ struct FormRow {
     // first label's caption otherwise. A row of two or three fields calls
     // each "NAME (2 of 3)".
     QString name = {};
+    // Tab visits the fields of a run of rows so marked by their numbers,
+    // not row by row.
+    bool tabByNumber = false;
 
     // The numbers of the line's <N>, in their order: field TextN for each.
     QList<int> numbers() const;
@@ -68,6 +71,8 @@ struct FormPart {
     QStringList lines() const;
     // The object names of its fields, in the order of their lines.
     QStringList fields() const;
+    // Its fields in the order Tab visits them.
+    QStringList tabFields() const;
     // What the part writes with field TextN showing value(N).
     QString written(const std::function<QString(int)> &value) const;
     // What a freshly opened window writes: each field its first text.
@@ -76,23 +81,29 @@ struct FormPart {
 
 struct Form {
     WindowId id;
-    int width, height; // the client area, in twips
-    // In Tab order: a part's fields, then its button, unless the form's Tab
-    // order goes by the fields' numbers.
+    int width; // the client area's, in twips
+    // How far the client area's foot lies below its lowest control (a rule
+    // aside): the window grows with its rows.
+    int footing;
+    // In Tab order: a part's fields, then its button, unless Tab visits
+    // every field first.
     QList<FormPart> parts;
     // Every other control of the window: the boxes, the other buttons, the
     // notes and captions.
     QList<Control> others;
     // What a screen reader calls each box.
     QMap<QString, QString> boxNames;
-    // Whether Tab visits every field of the window by its number before
-    // any button (else part by part).
-    bool tabByNumber = false;
+    // Whether Tab visits every field of the window, part by part, before
+    // any button (else each part's fields and then its button).
+    bool fieldsFirst = false;
     // The parts whose button Tab reaches only after the next part's fields.
     QStringList buttonsAfterTheNextPart = {};
     // What Tab reaches after the parts, in its order.
     QStringList tabAfterParts = {};
 
+    // The client area's height, in twips: the lowest control's foot and
+    // the footing.
+    int height() const;
     // Every field, by object name, in the order of the parts and lines.
     QStringList fields() const;
     QStringList boxes() const;

@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QStyle>
@@ -314,6 +316,28 @@ QStringList accessibleRelations(QWidget *control, QAccessible::Relation relation
         if (other && other->object())
             names << other->object()->objectName();
     return names;
+}
+
+QString namesAlike(QWidget *window)
+{
+    QMap<QWidget *, QString> byLabel;
+    for (QLabel *label : window->findChildren<QLabel *>())
+        if (label->buddy())
+            byLabel.insert(label->buddy(), label->text());
+    QStringList faults;
+    QMap<QString, QString> seen; // name -> the first control called so
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!qobject_cast<QLineEdit *>(w) && !qobject_cast<QPlainTextEdit *>(w))
+            continue;
+        const QString name = byLabel.value(w, w->accessibleName());
+        if (name.trimmed().isEmpty())
+            faults << QStringLiteral("%1 is called nothing").arg(w->objectName());
+        else if (seen.contains(name))
+            faults << QStringLiteral("%1 and %2 are both called \"%3\"").arg(seen.value(name), w->objectName(), name);
+        else
+            seen.insert(name, w->objectName());
+    }
+    return faults.join(QLatin1String("; "));
 }
 
 void rowPerWindow()

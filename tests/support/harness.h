@@ -116,6 +116,13 @@ QString visibleBreaks(QString s);
 // QAccessible::Labelled the controls it labels (label-for).
 QStringList accessibleRelations(QWidget *control, QAccessible::Relation relation);
 
+// Empty if a screen reader tells the window's fields and boxes apart; else
+// each it would call nothing and each pair it would call alike, by object
+// name: "Text7 and Text22 are both called "ON=@DCLICK line 1"". What it
+// calls a control is the caption of the label that labels it, where one
+// does, else the control's accessible name.
+QString namesAlike(QWidget *window);
+
 // A data table of one row per window of the window table, named by the
 // window's object name, with its id in the column "id".
 void rowPerWindow();

@@ -38,7 +38,7 @@ QList<Control> itemButtons(int top, int width, int height, int cancelLeft, int e
 // A window made of parts: every control of its form.
 Layout formLayout(const Form &form, const char *name, const QString &title)
 {
-    return {form.id, name, title, form.width, form.height, form.controls()};
+    return {form.id, name, title, form.width, form.height(), form.controls()};
 }
 
 // The About window's labels: Arial, in sizes given in points, turned into

@@ -25,7 +25,7 @@
 #include "support/harness.h"
 #include "support/names.h"
 #include "walk/model.h"
-#include "windows/itemwindow.h"
+#include "windows/formtables.h"
 
 using namespace kestrune;
 
@@ -125,7 +125,7 @@ void play()
 
     // Every item window, each through the display window, opened by its
     // button on the main menu.
-    for (const ItemWindowTable *table : itemWindowTables) {
+    for (const FormTable *table : itemWindowTables) {
         const WindowId id = table->id;
         const QByteArray name = test::Harness::way(id).button.toLatin1();
         const char *button = name.constData();

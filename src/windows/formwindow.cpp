@@ -1,0 +1,106 @@
+#include "windows/formwindow.h"
+
+#include <QFrame>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "base/strings.h"
+#include "base/twips.h"
+#include "widgets/commandbutton.h"
+#include "widgets/rowform.h"
+#include "widgets/scriptbox.h"
+
+namespace kestrune {
+
+FormWindow::FormWindow(const FormTable &table, WindowRegistry &owner)
+    : ManagedWindow(table.id, owner)
+{
+    const ClientArea area = table.area();
+    setClientArea(this, area);
+
+    for (const RuleAt &r : table.rules) {
+        // One pixel wide, on the twip line it stands on.
+        auto *rule = new QFrame(this);
+        rule->setObjectName(qstr(r.name));
+        rule->setFrameShape(QFrame::VLine);
+        rule->setFrameShadow(QFrame::Plain);
+        rule->setLineWidth(1);
+        rule->setGeometry(twips(r.left) - 1, 0, 3, twips(area.height - r.shortOfFoot));
+    }
+    for (const NoteAt &n : table.notes)
+        n.wraps ? addNote(this, n.place, qstr(n.text)) : addLabel(this, n.place, qstr(n.text));
+
+    std::vector<std::span<const FormRow>> rows;
+    for (const FormPart &part : table.parts)
+        rows.push_back(part.rows);
+    addRows(this, rows);
+
+    // Each part's button, and its fields in Tab order.
+    struct Built {
+        const FormPart *part;
+        CommandButton *make;
+        QList<QWidget *> fields;
+    };
+    std::vector<Built> parts;
+    for (const FormPart &part : table.parts)
+        parts.push_back({&part, addButton(this, part.button), {}});
+    QList<QWidget *> boxes, windowButtons;
+    for (const BoxAt &box : table.boxes)
+        boxes << addScriptBox(this, box.place, qstr(box.holds));
+    for (const WindowButton &button : table.buttons)
+        windowButtons << addWindowButton(this, registry(), button);
+
+    for (Built &built : parts) {
+        const RowForm form(this, built.part->rows, table.keys);
+        built.fields = form.fieldsInTabOrder();
+        if (built.part->box.empty()) {
+            connect(built.make, &QPushButton::clicked, this,
+                    [this, form] { registry().handOver(id(), WindowId::Display, form.script()); });
+        } else {
+            ScriptBox *box = child<ScriptBox>(this, built.part->box);
+            connect(built.make, &QPushButton::clicked, this, [box, form] { box->setScript(form.script()); });
+        }
+    }
+
+    fitLabels(this);
+
+    QList<QWidget *> order;
+    switch (table.tab) {
+    case TabRule::FieldsThenButtons:
+    case TabRule::ButtonsThenFields: {
+        QList<QWidget *> fields, buttons = windowButtons;
+        for (const Built &built : parts) {
+            fields += built.fields;
+            buttons << built.make;
+        }
+        sortForReading(buttons, table.buttonOrder);
+        order = table.tab == TabRule::FieldsThenButtons ? fields + buttons : buttons + fields;
+        order += boxes;
+        break;
+    }
+    case TabRule::PartByPart: {
+        QWidget *held = nullptr;
+        for (const Built &built : parts) {
+            order += built.fields;
+            if (built.part->buttonAfterNextPart) {
+                held = built.make;
+                continue;
+            }
+            if (held)
+                order << std::exchange(held, nullptr);
+            order << built.make;
+        }
+        if (held)
+            order << held;
+        sortForReading(windowButtons, table.buttonOrder);
+        order += boxes + windowButtons;
+        break;
+    }
+    }
+    chainTabOrder(order);
+    order.first()->setFocus();
+}
+
+} // namespace kestrune
