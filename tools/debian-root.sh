@@ -36,7 +36,7 @@ debian_root_tarball() {
             apt-config dump | grep -E '^Acquire::(Check-Valid-Until|Check-Date|(https?|ftp)::Proxy[^ ]*) ')
         mkdir -p "$cache/debs"
         # shellcheck disable=SC2016 # the hooks' $1 is mmdebstrap's
-        if ! mmdebstrap --variant=apt --mode=root --format=tar \
+        if ! timeout 1200 mmdebstrap --variant=apt --mode=root --format=tar \
             --keyring=/usr/share/keyrings/debian-archive-keyring.gpg "${opts[@]}" \
             --aptopt='APT::Install-Recommends "false"' \
             --include="$(IFS=,; echo "$*")" \
@@ -48,7 +48,7 @@ debian_root_tarball() {
             "$suite" "$tarball.part" http://deb.debian.org/debian >"$log" 2>&1; then
             tail -n 20 "$log" >&2
             rm -f "$tarball.part"
-            echo "mmdebstrap $suite failed (its log: $log)" >&2
+            echo "mmdebstrap $suite failed or took over 20 minutes (its log: $log)" >&2
             return 1
         fi
         rm -f "$cache/debs/lock" && rm -rf "$cache/debs/partial"

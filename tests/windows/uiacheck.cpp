@@ -71,7 +71,11 @@ std::optional<QList<Element>> readTree(const QString &path, QString *why)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *why = QStringLiteral("no tree in %1 (the tree test, windows_a11y_trees, says why)").arg(path);
+        // tools/windows/a11y-test.sh says why beside it.
+        QFile failed(path.chopped(4) + QStringLiteral(".failed"));
+        *why = failed.open(QIODevice::ReadOnly)
+                   ? QStringLiteral("no tree: %1").arg(QString::fromUtf8(failed.readAll()).trimmed())
+                   : QStringLiteral("no tree in %1 (windows_a11y_trees' output says why)").arg(path);
         return std::nullopt;
     }
     QList<Element> tree;

@@ -8,21 +8,24 @@
 # In a mount namespace of its own it unpacks a Debian 13 root (made by
 # mmdebstrap with trixie's wine, xvfb and openbox, its tarball kept for the
 # day in a cache for root alone: tools/debian-root.sh), starts that root's
-# Xvfb and openbox and makes a Windows 10 prefix with its Wine. Then, at 96
-# and at 144 dots per inch, for each window of the program (or the WINDOWs
-# named, Form1 to Form10 and frmSplash): the zip's kestrune.exe started
-# afresh, the window opened from the main menu by clicks at its buttons
-# (kestrune_controls route), and kestrune_uiatree, the build's UI
-# Automation client, run beside it; its tree goes to
+# Xvfb and openbox and makes a Windows 10 prefix with its Wine, one of each
+# at 96 and one at 144 dots per inch. At each, for each window of the
+# program (or the WINDOWs named, Form1 to Form10 and frmSplash): the zip's
+# kestrune.exe started afresh, the window opened from the main menu by
+# clicks at its buttons (kestrune_controls route), and kestrune_uiatree,
+# the build's UI Automation client, run beside it; its tree goes to
 #   BUILD_DIR/windows-a11y/trees/DPI/WINDOW.tsv
-# (the columns: tests/windows/uiatree.cpp). It fails by name where a window
-# does not open or its tree cannot be read; what the trees must hold is
-# kestrune_uiacheck's business (one CTest test per window, cmake/WindowsA11y
-# .cmake). Nothing is installed on this machine: the root has its own
+# (the columns: tests/windows/uiatree.cpp), or, where the window does not
+# open or its tree cannot be read, why to WINDOW.failed beside it, and the
+# run goes on. It fails where the root, the desktop or a prefix cannot be
+# made; what the trees must hold is
+# kestrune_uiacheck's business (one CTest test per window:
+# tests/windows/a11y.cmake). Nothing is installed on this machine: the root has its own
 # packages, and its programs reach this machine only through the X display.
 #
 # KESTRUNE_ROOTS_CACHE (default ~/.cache/kestrune-roots) holds the root's
-# tarball; KESTRUNE_WINDOWS_DISPLAY picks the X display (default: a free one).
+# tarball. Each density has an X display of its own (a free one) and a
+# prefix of its own, and the two run at once.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../errtrap.sh"
 
@@ -57,20 +60,38 @@ windows=("$@")
 [ ${#windows[@]} != 0 ] || mapfile -t windows < <("$controls" windows)
 
 # --- the root, in memory, gone with this namespace ---------------------------
-cleanup() {
-    stop_wine_desktop 2>/dev/null || true
+# Every wait below has its own deadline; over all of them, a watchdog ends
+# every program of the root (which ends any wait on one) and the run, after
+# KESTRUNE_A11Y_DEADLINE seconds (default 600), naming the step it stopped in.
+deadline=${KESTRUNE_A11Y_DEADLINE:-600}
+in_root() { # the pids of the processes inside the root
     local p
     for p in /proc/[0-9]*; do
-        [ "$(readlink "$p/root" 2>/dev/null)" != "$root" ] || kill -9 "${p#/proc/}" 2>/dev/null || true
+        [ "$(readlink "$p/root" 2>/dev/null)" != "$root" ] || echo "${p#/proc/}"
     done
+}
+watchdog=
+cleanup() {
+    # (The watchdog's sleep too: it holds the caller's output open.)
+    [ -z "$watchdog" ] || { pkill -P "$watchdog" 2>/dev/null; kill "$watchdog" 2>/dev/null; } || true
+    local p
+    for p in $(in_root); do kill -9 "$p" 2>/dev/null || true; done
     if mountpoint -q "$root"; then umount -R -l "$root" || true; fi
 }
-pids=()
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 t=$(date +%s)
 rm -rf --one-file-system "$out" "$root"
 mkdir -p "$out/bin" "$out/tmp" "$root"
+step() { echo "$*" >"$out/step"; }
+step "unpacking the root"
+(
+    sleep "$deadline"
+    echo "windows-a11y: FAILED: not done after $deadline s, at: $(cat "$out"/step "$out"/*/step 2>/dev/null | tr '\n' ';')" >&2
+    for p in $(in_root); do kill -9 "$p" 2>/dev/null || true; done
+    kill -TERM $$
+) &
+watchdog=$!
 mount -t tmpfs -o size=8g,mode=755 kestrune-a11y "$root"
 tar -C "$root" -xf "$KESTRUNE_A11Y_TARBALL"
 mount -t proc proc "$root/proc"
@@ -89,36 +110,49 @@ for program in /usr/bin/Xvfb /usr/bin/openbox /usr/lib/wine/wine64 /usr/lib/wine
 done
 # shellcheck disable=SC2016 # dpkg-query's fields
 echo "== root unpacked ($(took "$t")): $(chroot "$root" dpkg-query -W -f '${Package} ${Version}' wine64)"
-
-# --- the desktop and the prefix ----------------------------------------------
-. "$top/tools/windows/wine.sh"
-export TMPDIR=$out/tmp
-PATH=$out/bin:$PATH start_wine_desktop "$out" "$out/prefix" "${KESTRUNE_WINDOWS_DISPLAY:-}" ||
-    fail "no X display in the Debian 13 root"
-wine=$out/bin/wine64
-wineserver=$out/bin/wineserver
-t=$(date +%s)
-boot_wine_prefix "$out/wineboot.log" || fail "wineboot in the Debian 13 root (see $out/wineboot.log)"
-set_windows_version "Windows 10" 10.0 17763 || fail "could not make the prefix Windows 10"
-echo "== Windows 10 prefix made ($(took "$t")), display $DISPLAY"
-
 unzip -q "$zip" -d "$out/zip"
 app=$(ls -d "$out"/zip/kestrune-*-windows-x64)
 cp "$client" "$out/"
+. "$top/tools/windows/wine.sh"
+export TMPDIR=$out/tmp
 
-# --- each window, at each density ----------------------------------------------
-# visible CAPTION: the X window of that exact caption, waited for.
+# visible CAPTION: the X window of that exact caption, waited for up to 20 s.
+# (A search fails at once when a window it looks at goes away meanwhile, as
+# the last run's windows do: it is asked again.)
 visible() {
-    local pattern
+    local pattern _ id
     pattern=$(sed 's/[]\[\\.*^$+?(){}|]/\\&/g' <<<"$1")
-    timeout 20 xdotool search --sync --onlyvisible --name "^$pattern\$" 2>/dev/null | head -n 1
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "^$pattern\$" 2>/dev/null | head -n 1) || true
+        [ -z "$id" ] || { echo "$id"; return 0; }
+        sleep 0.2
+    done
+    return 1
 }
-failed=0
-for dots in 96 144; do
+
+# density DOTS: a desktop and a Windows 10 prefix of its own at DOTS dots
+# per inch, and there each window's tree. In a subshell: both densities run
+# at once.
+density() {
+    local dots=$1 dir=$out/dpi-$1 failed=0 name t caption tree log why id window control at tenths
+    mkdir -p "$dir" "$out/trees/$dots"
+    pids=()
+    program=
+    trap stop_wine_desktop EXIT
+    step() { echo "$dots dpi: $*" >"$dir/step"; }
+    step "starting Xvfb and openbox"
+    PATH=$out/bin:$PATH start_wine_desktop "$dir" "$dir/prefix" || fail "no X display in the Debian 13 root"
+    wine=$out/bin/wine64
+    wineserver=$out/bin/wineserver
+    t=$(date +%s)
+    step "making the Windows 10 prefix"
+    boot_wine_prefix "$dir/wineboot.log" || fail "wineboot in the Debian 13 root (see $dir/wineboot.log)"
+    set_windows_version "Windows 10" 10.0 17763 || fail "could not make the prefix Windows 10"
     set_desktop "$dots" light || fail "could not set the prefix to $dots dots per inch"
-    mkdir -p "$out/trees/$dots"
+    echo "== Windows 10 prefix at $dots dpi made ($(took "$t")), display $DISPLAY"
     for name in "${windows[@]}"; do
         t=$(date +%s%N)
+        step "$name"
         caption=$("$controls" caption "$name") || fail "no window $name in the tests' layouts"
         tree=$out/trees/$dots/$name.tsv
         log=$out/trees/$dots/$name.log
@@ -147,15 +181,27 @@ for dots in 96 144; do
         wait "$program" 2>/dev/null || true
         program=
         tenths=$(( ($(date +%s%N) - t) / 100000000 ))
-        seconds=$((tenths / 10)).$((tenths % 10))
         if [ -n "$why" ]; then
             rm -f "$tree"
-            echo "FAIL   $name (\"$caption\") at $dots dpi: $why ($seconds s; $log)"
+            echo "$why (its log: $log)" >"${tree%.tsv}.failed"
+            echo "FAIL   $name (\"$caption\") at $dots dpi: $why ($((tenths / 10)).$((tenths % 10)) s; $log)"
             failed=$((failed + 1))
         else
-            echo "tree   $name (\"$caption\") at $dots dpi: $(($(wc -l <"$tree") - 2)) elements ($seconds s)"
+            echo "tree   $name (\"$caption\") at $dots dpi: $(($(wc -l <"$tree") - 2)) elements ($((tenths / 10)).$((tenths % 10)) s)"
         fi
     done
-done
+    step "done"
+    [ "$failed" = 0 ] || echo "$failed window(s) could not be read at $dots dpi (each window's test says why)"
+}
+
+step "reading the trees"
+density 96 >"$out/dpi-96.log" 2>&1 &
+at96=$!
+density 144 >"$out/dpi-144.log" 2>&1 &
+at144=$!
+status=0
+wait "$at96" || status=1
+wait "$at144" || status=1
+cat "$out/dpi-96.log" "$out/dpi-144.log"
 echo "== trees in $out/trees, $(took "$started")"
-[ "$failed" = 0 ] || fail "$failed window(s) could not be read"
+[ "$status" = 0 ] || fail "not every tree could be read (above)"
