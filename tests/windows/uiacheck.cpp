@@ -217,7 +217,8 @@ public:
                 fail(dots, c.name, QStringLiteral("a %1, where a %2 is announced as %3").arg(e->type, kindName(c.kind), types.join(" or ")));
             const QString name = names.contains(c.name) ? names.value(c.name) : c.kind == Kind::Label ? c.text : QString();
             if ((names.contains(c.name) || c.kind == Kind::Label) && e->name != name)
-                fail(dots, c.name, QStringLiteral("named %1, where Orca hears %2 (%3)").arg(shown(e->name), shown(name), spokenSource(id)));
+                fail(dots, c.name, QStringLiteral("named %1, where the program names it %2 for a screen reader (%3)")
+                                       .arg(shown(e->name), shown(name), spokenSource(id)));
         }
 
         // Where each control stands, in logical pixels: in the window's client
