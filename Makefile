@@ -167,7 +167,7 @@ windows-test: windows
 # What a screen reader on Windows finds in each window, read through UI
 # Automation under Debian 13's Wine in a Debian 13 root that mmdebstrap
 # makes (tools/windows/a11y-test.sh), and held against the tests' tables:
-# CTest's windows_a11y tests in $(WINDOWS_BUILD). As root.
+# CTest's windows_a11y tests in $(WINDOWS_BUILD)/windows-a11y-tests. As root.
 WINDOWS_A11Y_PACKAGES := mmdebstrap xdotool unzip
 
 .PHONY: windows-a11y-test
@@ -175,7 +175,7 @@ WINDOWS_A11Y_PACKAGES := mmdebstrap xdotool unzip
 windows-a11y-test: windows
 	@$(MAKE) --no-print-directory deps PACKAGES="$(WINDOWS_A11Y_PACKAGES)"
 	@cd $(WINDOWS_BUILD) && rc=0 && \
-	  { ctest -L windows_a11y --output-on-failure -O windows-a11y-ctest.log || rc=$$?; } && \
+	  { ctest --test-dir windows-a11y-tests --output-on-failure -O windows-a11y-ctest.log || rc=$$?; } && \
 	  summary=$$(sed -n 's/.* tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\)$$/\1 \2/p' windows-a11y-ctest.log) && \
 	  set -- $${summary:-0 0} && \
 	  echo "windows-a11y-test: $$(($$2 - $$1)) passed, $$1 failed" && exit $$rc
