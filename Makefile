@@ -18,6 +18,9 @@
 #                    (build-windows/), Qt for Windows and NSIS built once
 #                    into a cache
 # make windows-test  that build's tests and packages under Wine
+# make windows-a11y-test  what a screen reader on Windows finds in each of
+#                    that build's windows (UI Automation), under Debian 13's
+#                    Wine in a root of its own, as root
 # make release       from a clean checkout, everything a release publishes
 #                    into dist/: the source archive, the Debian package, the
 #                    Windows zip and installer, BUILDINFO, SHA256SUMS (signed
@@ -160,6 +163,22 @@ windows: windows-deps
 
 windows-test: windows
 	tools/windows/test.sh $(WINDOWS_BUILD)
+
+# What a screen reader on Windows finds in each window, read through UI
+# Automation under Debian 13's Wine in a Debian 13 root that mmdebstrap
+# makes (tools/windows/a11y-test.sh), and held against the tests' tables:
+# CTest's windows_a11y tests in $(WINDOWS_BUILD)/windows-a11y-tests. As root.
+WINDOWS_A11Y_PACKAGES := mmdebstrap xdotool unzip
+
+.PHONY: windows-a11y-test
+
+windows-a11y-test: windows
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WINDOWS_A11Y_PACKAGES)"
+	@cd $(WINDOWS_BUILD) && rc=0 && \
+	  { ctest --test-dir windows-a11y-tests --output-on-failure -O windows-a11y-ctest.log || rc=$$?; } && \
+	  summary=$$(sed -n 's/.* tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\)$$/\1 \2/p' windows-a11y-ctest.log) && \
+	  set -- $${summary:-0 0} && \
+	  echo "windows-a11y-test: $$(($$2 - $$1)) passed, $$1 failed" && exit $$rc
 
 # Start-up under Wine: Kestrune and the floors cross-built in a Release tree
 # of their own, timed by the Linux stopwatch of $(BENCH_BUILD).

@@ -72,6 +72,7 @@ if(BUILD_TESTING)
   # other (tools/windows/compare-qt.sh).
   add_executable(kestrune_grabs tests/windows/grabs.cpp)
   target_link_libraries(kestrune_grabs PRIVATE kestrune_testsupport)
+  include(tests/windows/a11y.cmake)
 endif()
 
 # --- install: everything in one folder ------------------------------------

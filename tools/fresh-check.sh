@@ -53,6 +53,7 @@ test-wayland  weston Xwayland Xvfb xprop xwininfo ip /usr/lib/x86_64-linux-gnu/q
 walk-asan     cmake g++
 windows       cmake ninja x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-gcc-posix x86_64-w64-mingw32-gcc i686-w64-mingw32-gcc i686-w64-mingw32-g++ /usr/include/zlib.h x86_64-w64-mingw32-objdump x86_64-w64-mingw32-windres /usr/lib/qt6/libexec/moc dpkg-source dpkg-parsechangelog autoreconf aclocal automake libtoolize scons python3 python3:pefile zip /usr/lib/wine/wine64
 windows-test  /usr/lib/wine/wine64 /usr/lib/wine/wineserver Xvfb openbox xdotool unzip strace pgrep convert python3:pefile osslsigncode openssl python3:http.server
+windows-a11y-test mmdebstrap xdotool unzip unshare chroot
 release       git gzip lintian dpkg-deb dpkg-shlibdeps file osslsigncode gpg zip
 release-check git openssl osslsigncode gpg unzip lintian Xvfb openbox xdotool /usr/lib/wine/wine64 python3:jsonschema
 package       cmake cpack dpkg-deb dpkg-shlibdeps file lintian

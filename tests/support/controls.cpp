@@ -11,6 +11,11 @@
 //   kestrune_controls centre WINDOW CONTROL
 //       "X Y": the middle of the control, in pixels from the top-left
 //       corner of the window's client area (xdotool mousemove --window)
+//   kestrune_controls windows
+//       every window's object name, one a line, in the window table's order
+//   kestrune_controls route WINDOW
+//       the presses that open the window from a freshly started program's
+//       main menu, one "WINDOW CONTROL" a line (none for the menu itself)
 //   kestrune_controls script WINDOW VALUE...
 //       the script an item window writes when its fields Text1, Text2, ...
 //       hold the VALUEs, as the tests expect it (support/expected.cpp):
@@ -24,10 +29,12 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "base/strings.h"
 #include "support/expected.h"
 #include "support/layout.h"
+#include "walk/model.h"
 
 using namespace kestrune;
 
@@ -37,6 +44,8 @@ int usage()
 {
     std::fprintf(stderr, "usage: kestrune_controls caption WINDOW\n"
                          "       kestrune_controls centre WINDOW CONTROL\n"
+                         "       kestrune_controls windows\n"
+                         "       kestrune_controls route WINDOW\n"
                          "       kestrune_controls script WINDOW VALUE...\n");
     return 2;
 }
@@ -49,10 +58,35 @@ std::optional<WindowId> windowNamed(const char *name)
     return std::nullopt;
 }
 
+// The buttons that lead from the main menu to the window, the fewest there
+// are, as the walk's model has every button's effect.
+QList<std::pair<WindowId, QString>> route(WindowId to)
+{
+    QMap<int, QList<std::pair<WindowId, QString>>> reached{{int(WindowId::MainMenu), {}}};
+    QList<WindowId> next{WindowId::MainMenu};
+    while (!next.isEmpty() && !reached.contains(int(to))) {
+        const WindowId from = next.takeFirst();
+        for (const walk::Window &w : walk::windows())
+            for (const walk::Button &b : w.buttons)
+                if (w.id == from && !reached.contains(int(b.target))
+                    && (b.effect == walk::Effect::Open || b.effect == walk::Effect::OpenBeside
+                        || b.effect == walk::Effect::MakeScript)) {
+                    reached.insert(int(b.target), reached.value(int(from)) << std::pair{from, b.name});
+                    next << b.target;
+                }
+    }
+    return reached.value(int(to));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && std::strcmp(argv[1], "windows") == 0) {
+        for (const WindowIdentity &w : windowTable)
+            std::printf("%s\n", std::string(w.name).c_str());
+        return 0;
+    }
     if (argc < 3)
         return usage();
     const char *command = argv[1];
@@ -63,6 +97,11 @@ int main(int argc, char *argv[])
     }
     if (std::strcmp(command, "caption") == 0 && argc == 3) {
         std::printf("%s\n", qstr(identity(*id).caption).toUtf8().constData());
+        return 0;
+    }
+    if (std::strcmp(command, "route") == 0 && argc == 3) {
+        for (const auto &[from, button] : route(*id))
+            std::printf("%s %s\n", std::string(identity(from).name).c_str(), qPrintable(button));
         return 0;
     }
     if (std::strcmp(command, "centre") == 0 && argc == 4) {

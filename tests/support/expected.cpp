@@ -187,16 +187,21 @@ QString sentence(const QString &text)
 // A button is spoken by its caption, as the window's layout has it.
 Spoken button(WindowId id, const QString &name)
 {
-    return {name, {textOf(id, name) + QStringLiteral(" push button.")}};
+    return {name, {textOf(id, name) + QStringLiteral(" push button.")}, textOf(id, name)};
 }
 
-Spoken field(const QString &name, const QString &spokenName)
+// A field named ACCESSIBLENAME by the program (SPOKENNAME where that is
+// none), which Orca speaks as SPOKENNAME: its label's caption where a label
+// names it.
+Spoken field(const QString &name, const QString &spokenName, const QString &accessibleName = {})
 {
-    return {name, {spokenName + QStringLiteral(" text.")}};
+    return {name, {spokenName + QStringLiteral(" text.")}, accessibleName.isEmpty() ? spokenName : accessibleName};
 }
 
 // A field with a label is spoken by its label's text; the second field of a
-// range or a pair, which has none, by its name: "HITPOINTS={ (2 of 2)".
+// range or a pair, which has none, by its name: "HITPOINTS={ (2 of 2)". The
+// program names each field of a pair by its place ("HITPOINTS={ (1 of 2)"),
+// which Orca says of the first only where no label names it.
 // Each key is the line's text before its first field, but where the
 // window's label reads otherwise.
 QList<Spoken> itemFields(WindowId id)
@@ -213,8 +218,8 @@ QList<Spoken> itemFields(WindowId id)
         for (qsizetype i = 0; i < numbers.size(); ++i) {
             const int n = numbers[i];
             const QString stem = captions.value(n, key);
-            const QString name = i == 0 ? stem : QStringLiteral("%1 (%2 of %3)").arg(stem).arg(i + 1).arg(numbers.size());
-            fields.insert(n, field(QStringLiteral("Text%1").arg(n), name));
+            const QString name = numbers.size() == 1 ? stem : QStringLiteral("%1 (%2 of %3)").arg(stem).arg(i + 1).arg(numbers.size());
+            fields.insert(n, field(QStringLiteral("Text%1").arg(n), i == 0 ? stem : name, name));
         }
     }
     return fields.values();
@@ -243,20 +248,32 @@ QList<Spoken> everyButton(WindowId id)
 
 } // namespace
 
+QString windowDescription(WindowId id)
+{
+    switch (id) {
+    case WindowId::Help:
+        return helpNote;
+    case WindowId::About: {
+        QStringList lines;
+        for (const QString &label : aboutReadingOrder)
+            lines << aboutLabels.value(label);
+        return lines.join(u'\n');
+    }
+    default:
+        return {};
+    }
+}
+
 QStringList spokenWindow(WindowId id)
 {
     const QString title = windowCaption(id);
     switch (id) {
     case WindowId::Help:
-        return {title + QStringLiteral(" frame."), sentence(helpNote)};
-    case WindowId::About: {
+        return {title + QStringLiteral(" frame."), sentence(windowDescription(id))};
+    case WindowId::About:
         // A dialog's role, then every line as the window reads it out,
         // each once.
-        QStringList lines;
-        for (const QString &label : aboutReadingOrder)
-            lines << aboutLabels.value(label);
-        return {sentence(QStringLiteral("%1 dialog %2").arg(title, lines.join(u'\n')))};
-    }
+        return {sentence(QStringLiteral("%1 dialog %2").arg(title, windowDescription(id)))};
     default:
         return {title + QStringLiteral(" frame.")};
     }
@@ -277,11 +294,11 @@ QList<Spoken> spokenTabOrder(WindowId id)
         // its first line is read after its name.
         const QString first = fillIn(armourLines, [](int) { return QString(); }).split(QStringLiteral("\r\n")).first();
         return buttons(id, 1, 3)
-               + QList<Spoken>{{"Text1", {displayBoxName + QStringLiteral(" text."), first}}};
+               + QList<Spoken>{{"Text1", {displayBoxName + QStringLiteral(" text."), first}, displayBoxName}};
     }
     case WindowId::About:
         // The picture takes the focus, named by what a key does there.
-        return {{"Picture1", {aboutPictureName + QStringLiteral(" frame.")}}};
+        return {{"Picture1", {aboutPictureName + QStringLiteral(" frame.")}, aboutPictureName}};
     case WindowId::Help:
         return {};
     default:
@@ -291,7 +308,7 @@ QList<Spoken> spokenTabOrder(WindowId id)
             QList<Spoken> all;
             const QStringList fields = form->fields();
             for (const QString &name : form->tabOrder())
-                all << (fields.contains(name)                ? field(name, form->spokenName(name))
+                all << (fields.contains(name)                ? field(name, form->spokenName(name), form->accessibleName(name))
                         : form->boxNames.contains(name) ? field(name, form->boxNames.value(name))
                                                         : button(id, name));
             return all;

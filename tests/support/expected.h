@@ -73,9 +73,18 @@ extern const QString aboutPictureName;
 // each control, what is said of it: from the control that has the focus when
 // the window opens, every control Tab reaches, round to that one again.
 QStringList spokenWindow(WindowId id);
+// What the window tells a screen reader of itself beside its title (its
+// accessible description), read out as it opens: the Help window's note,
+// the About window's lines in reading order; empty for the others.
+QString windowDescription(WindowId id);
 struct Spoken {
     QString control;
     QStringList said;
+    // What the program calls the control for a screen reader (its
+    // accessible name), which a screen reader on Windows reads (UI
+    // Automation's Name). Orca's first utterance begins with it, but for a
+    // field a label names: Orca says the label's caption.
+    QString name = {};
 };
 QList<Spoken> spokenTabOrder(WindowId id);
 
