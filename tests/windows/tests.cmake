@@ -2,7 +2,11 @@
 #  - every QtTest program at 96 dots per inch, light, and at 144, dark
 #    (tst_screen@96-light, tst_screen@144-dark), each setting on a desktop
 #    of its own: a private Xvfb with openbox and a Wine prefix booted for it
-#    (the fixture wine@SETTING; its programs one at a time).
+#    (the fixture wine@SETTING; its programs one at a time);
+#  - the packages' and the installer's cases (tests/windows/installer/),
+#    one test each, each in a copy of one prefix booted once (the fixture
+#    windows_prefix) on a display of its own, the upgrade cases against a
+#    later version built from the same tree (the fixture windows_next).
 set(KESTRUNE_WINE_DESKTOP ${CMAKE_SOURCE_DIR}/tools/windows/wine-desktop.sh)
 set(KESTRUNE_WINDOWS_TEST_DIR ${CMAKE_BINARY_DIR}/windows-test)
 set(KESTRUNE_WINDOWS_SETTINGS 96-light 144-dark)
@@ -33,3 +37,28 @@ function(kestrune_windows_qttest name)
       LABELS qttest TIMEOUT 960)
   endforeach()
 endfunction()
+
+# The installer's and the packages' cases, as the suite lists them: one
+# line "NAME LABEL FIXTURE..." each.
+set(suite ${CMAKE_CURRENT_SOURCE_DIR}/windows/installer/run.py)
+file(GLOB suite_files ${CMAKE_CURRENT_SOURCE_DIR}/windows/installer/*.py)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${suite_files})
+# Debian's Python, which has python3-pefile (tools/windows/pe.py).
+set(KESTRUNE_HOST_PYTHON /usr/bin/python3)
+execute_process(COMMAND ${KESTRUNE_HOST_PYTHON} ${suite} --list
+                OUTPUT_VARIABLE cases RESULT_VARIABLE listed)
+if(NOT listed EQUAL 0)
+  message(FATAL_ERROR "${suite} --list failed")
+endif()
+string(REGEX REPLACE "\n$" "" cases "${cases}")
+string(REPLACE "\n" ";" cases "${cases}")
+foreach(fixture windows_prefix windows_next)
+  add_test(NAME ${fixture} COMMAND ${KESTRUNE_HOST_PYTHON} ${suite} ${CMAKE_BINARY_DIR} --${fixture})
+  set_tests_properties(${fixture} PROPERTIES FIXTURES_SETUP ${fixture} LABELS fixture TIMEOUT 900)
+endforeach()
+foreach(case IN LISTS cases)
+  separate_arguments(case)
+  list(POP_FRONT case name label)
+  add_test(NAME ${name} COMMAND ${KESTRUNE_HOST_PYTHON} ${suite} ${CMAKE_BINARY_DIR} ${name})
+  set_tests_properties(${name} PROPERTIES LABELS ${label} FIXTURES_REQUIRED "${case}" TIMEOUT 600)
+endforeach()
