@@ -158,8 +158,12 @@ windows-deps:
 windows: windows-deps
 	JOBS=$(WINDOWS_JOBS) tools/windows/build.sh $(WINDOWS_BUILD)
 
+# Every Windows test under CTest, WINDOWS_TEST_JOBS at once;
+# WINDOWS_TEST_ARGS picks some (-L installer, -R tst_screen).
+WINDOWS_TEST_JOBS ?= 8
+
 windows-test: windows
-	tools/windows/test.sh $(WINDOWS_BUILD)
+	JOBS=$(WINDOWS_JOBS) TEST_JOBS=$(WINDOWS_TEST_JOBS) tools/windows/test.sh $(WINDOWS_BUILD) $(WINDOWS_TEST_ARGS)
 
 # Start-up under Wine: Kestrune and the floors cross-built in a Release tree
 # of their own, timed by the Linux stopwatch of $(BENCH_BUILD).
