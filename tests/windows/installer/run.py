@@ -23,6 +23,8 @@ import subprocess
 import sys
 import unittest
 
+# (No __pycache__ in the source tree.)
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
