@@ -300,10 +300,24 @@ class WineCase(unittest.TestCase, metaclass=Meta):
         leftover = re.compile(r"^users/[^/]*/Temp/(~nsu[^/]*\.tmp(/Un\.exe)?|ns[^/]*\.tmp(/Kestrune-cleanup\.exe)?)$")
         return [f for f in files if not leftover.match(f)]
 
+    def same(self, before, after, what):
+        """Two listings (of paths, or of paths with their checksums, or of
+        lines) alike, or a failure naming what came, went and changed."""
+        if before == after:
+            return
+        if isinstance(before, dict):
+            changed = sorted(k for k in before.keys() & after.keys() if before[k] != after[k])
+            before, after = set(before), set(after)
+        else:
+            changed, before, after = [], set(before), set(after)
+        parts = [f"{label}: {sorted(items)[:20]}" for label, items in
+                 (("new", after - before), ("gone", before - after), ("changed", changed)) if items]
+        self.fail(f"{what}: {'; '.join(parts) or 'in another order'}")
+
     def nothing_written(self, before, what):
         files, registry = self.snapshot()
-        self.assertEqual(self.temp_filtered(before[0]), self.temp_filtered(files), f"{what} wrote files")
-        self.assertEqual(before[1], registry, f"{what} wrote to the registry")
+        self.same(self.temp_filtered(before[0]), self.temp_filtered(files), f"{what} wrote files")
+        self.same(before[1], registry, f"{what} wrote to the registry")
 
     def state(self):
         """An installation as a user finds it, while programs run: every file
@@ -321,9 +335,9 @@ class WineCase(unittest.TestCase, metaclass=Meta):
 
     def unchanged(self, before, what):
         now = self.state()
-        self.assertEqual(before[0], now[0], f"{what} changed the installation's files")
-        self.assertEqual(before[1], now[1], f"{what} changed the entry in Settings, Apps")
-        self.assertEqual(before[2], now[2], f"{what} changed the Start menu")
+        self.same(before[0], now[0], f"{what} changed the installation's files")
+        self.same(before[1].splitlines(), now[1].splitlines(), f"{what} changed the entry in Settings, Apps")
+        self.same(before[2], now[2], f"{what} changed the Start menu")
 
     def installed_as(self, stage, version, where=DEFAULT_DIR):
         """WHERE holds exactly the build's files and the uninstaller, and
@@ -332,7 +346,7 @@ class WineCase(unittest.TestCase, metaclass=Meta):
         def listing(top, skip=()):
             return sorted(os.path.relpath(os.path.join(t, n), top) for t, _, names in os.walk(top) for n in names
                           if os.path.relpath(os.path.join(t, n), top) not in skip)
-        self.assertEqual(listing(stage), listing(folder, {"Uninstall.exe"}), f"{where} does not hold the files of {version}")
+        self.same(listing(stage), listing(folder, {"Uninstall.exe"}), f"{where} does not hold the files of {version}")
         for name in listing(stage):
             with open(os.path.join(stage, name), "rb") as a, open(os.path.join(folder, name), "rb") as b:
                 self.assertTrue(a.read() == b.read(), f"the installed {name} is not {version}'s")
@@ -354,8 +368,8 @@ class WineCase(unittest.TestCase, metaclass=Meta):
         menu = [os.path.relpath(os.path.join(t, n), self.start_menu) for t, d, f in os.walk(self.start_menu)
                 for n in d + f if "kestrune" in n.lower()]
         self.assertEqual(menu, ["Kestrune.lnk"], "the Start menu does not hold exactly one Kestrune entry")
-        self.assertIn(b"kestrune.exe", open(os.path.join(self.start_menu, "Kestrune.lnk"), "rb").read(),
-                      "the Start-menu entry does not start kestrune.exe")
+        self.assertTrue(b"kestrune.exe" in open(os.path.join(self.start_menu, "Kestrune.lnk"), "rb").read(),
+                        "the Start-menu entry does not start kestrune.exe")
         working = [os.path.join(t, n) for t, d, f in os.walk(folder) for n in d + f if n.startswith(".kestrune-")]
         self.assertEqual(working, [], f"the installer left its working folders in {where}")
         self.say(f"installed: {version} in {where}, one Start-menu entry, one entry in Settings")
@@ -429,8 +443,9 @@ class WineCase(unittest.TestCase, metaclass=Meta):
             return want in text[0]
         try:
             wait_for(says, what, seconds, every=0.3)
-        except AssertionError as error:
-            raise AssertionError(f"{error}: it says {text[0]!r}, not {want!r}") from None
+        except AssertionError:
+            raise AssertionError(f"{what}: the window {caption!r} did not say {want!r} within {seconds} s; "
+                                 f"it says {text[0]!r}") from None
         return text[0]
 
     def page(self, header):

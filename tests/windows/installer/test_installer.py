@@ -228,8 +228,8 @@ class Installer(WineCase):
         for folder in self.plugin_dirs() - plugins:
             shutil.rmtree(folder)
         system = open(os.path.join(self.prefix, "system.reg"), "rb").read().decode(errors="replace")
-        self.assertIn(r'"Kestrune Setup recovery"="\"C:\\Program Files\\Kestrune\\.kestrune-recover.exe\" /S /KESTRUNE-RECOVER"',
-                      system, "the killed upgrade left no RunOnce entry")
+        self.assertTrue(r'"Kestrune Setup recovery"="\"C:\\Program Files\\Kestrune\\.kestrune-recover.exe\" /S /KESTRUNE-RECOVER"'
+                        in system, "the killed upgrade left no RunOnce entry")
         # The next session, as a sign-in, runs the RunOnce entry.
         self.command(self.wine, "wineboot")
         self.settle()
@@ -274,7 +274,7 @@ class Installer(WineCase):
         else:
             self.expect(FAILED, f"uninstall with {folder} a link", *self.quiet_uninstall())
         self.settle()
-        self.assertEqual(kept, victim_files(), f"the {run} with {folder} a link changed what the link points to")
+        self.same(kept, victim_files(), f"the {run} with {folder} a link changed what the link points to")
         self.unchanged(linked, f"the {run} with {folder} a link")
         os.remove(os.path.join(self.install_dir, folder))
         if run == "recovery":
@@ -405,8 +405,8 @@ class Installer(WineCase):
         self.assertTrue([f for f in after[0] if re.match(r"^users/[^/]*/Temp/ns[^/]*\.tmp/Kestrune-cleanup\.exe$", f)] or
                         re.search(r'"PendingFileRenameOperations"=.*\\\\Temp\\\\ns[^\\]*\.tmp\\\\Kestrune-cleanup\.exe', system),
                         "the uninstaller's clean-up copy is not in its plug-ins folder")
-        self.assertEqual(self.temp_filtered(before[0]), self.temp_filtered(after[0]), "the uninstall left files behind, or took some away")
-        self.assertEqual(before[1], after[1], "the uninstall left registry keys behind")
+        self.same(self.temp_filtered(before[0]), self.temp_filtered(after[0]), "the uninstall left files behind, or took some away")
+        self.same(before[1], after[1], "the uninstall left registry keys behind")
         home = os.path.expanduser("~")
         menus = [os.path.join(t, n) for top in (os.environ.get("XDG_DATA_HOME", home + "/.local/share"),
                                                 os.environ.get("XDG_CONFIG_HOME", home + "/.config"))
@@ -462,5 +462,5 @@ class Installer(WineCase):
         before = self.snapshot()
         self.expect(FOLDER, f"upgrade of the installation in {custom}", *self.setup(self.build.next_installer))
         after = self.snapshot()
-        self.assertEqual(before[0], after[0], f"the refused upgrade in {custom} wrote files")
-        self.assertEqual(before[1], after[1], f"the refused upgrade in {custom} wrote to the registry")
+        self.same(before[0], after[0], f"the refused upgrade in {custom} wrote files")
+        self.same(before[1], after[1], f"the refused upgrade in {custom} wrote to the registry")
