@@ -425,6 +425,14 @@ class WineCase(unittest.TestCase, metaclass=Meta):
         wait_for(lambda: self.xdotool("search", "--onlyvisible", "--name", "^Kestrune Setup ?$").returncode == 0,
                  f"the installer's window{' for its ' + page + ' page' if page else ''} appearing")
 
+    def activate(self, caption):
+        """The visible window with exactly that caption gets the keyboard (the
+        program's own window may have kept it)."""
+        pattern = "^" + re.escape(caption) + "$"
+        found = wait_for(lambda: self.xdotool("search", "--onlyvisible", "--name", pattern).stdout.split(),
+                         f"the window {caption!r} appearing")
+        self.xdotool("windowactivate", "--sync", found[-1].decode())
+
     def window_text(self, caption):
         """The texts of the visible window with that caption, read inside
         Wine (tests/windows/windowtext.cpp), or None."""

@@ -126,6 +126,7 @@ class Installer(WineCase):
         self.setup_window("running program")
         self.shown(SETUP, "Kestrune is running. Close it, then press Retry.", "the installer's running-program message")
         self.shot("installer-running")
+        self.activate(SETUP)
         self.key("Escape")
         rc = self.ended(child, "the installer after Cancel on the running-program message")
         self.assertEqual(rc, CANCELLED, f"Cancel on the running-program message ended the installer with code {rc}, not 1")
