@@ -161,8 +161,12 @@ windows-deps:
 windows: windows-deps
 	JOBS=$(WINDOWS_JOBS) tools/windows/build.sh $(WINDOWS_BUILD)
 
+# Every Windows test under CTest, WINDOWS_TEST_JOBS at once;
+# WINDOWS_TEST_ARGS picks some (-L installer, -R tst_screen).
+WINDOWS_TEST_JOBS ?= 8
+
 windows-test: windows
-	tools/windows/test.sh $(WINDOWS_BUILD)
+	JOBS=$(WINDOWS_JOBS) TEST_JOBS=$(WINDOWS_TEST_JOBS) tools/windows/test.sh $(WINDOWS_BUILD) $(WINDOWS_TEST_ARGS)
 
 # What a screen reader on Windows finds in each window, read through UI
 # Automation under Debian 13's Wine in a Debian 13 root that mmdebstrap

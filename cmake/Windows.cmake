@@ -54,18 +54,18 @@ string(APPEND KESTRUNE_FONT_QRC "  </qresource>\n</RCC>\n")
 file(CONFIGURE OUTPUT ${KESTRUNE_FONT_DIR}/fonts.qrc CONTENT "${KESTRUNE_FONT_QRC}")
 target_sources(kestrune_ui PRIVATE ${KESTRUNE_FONT_DIR}/fonts.qrc)
 
-# The smoke test of the installed program reads the Windows clipboard with
-# the first, the installer's messages with the second, and holds named
-# mutexes as another user's program could with the third
-# (tools/windows/test.sh).
+# The installer and package cases (tests/windows/installer/) read the
+# Windows clipboard with the first, the installer's messages with the
+# second, hold named mutexes as another user's program could with the third,
+# and read the message box a program shows, its icon too, with the fourth.
 if(BUILD_TESTING)
-  foreach(tool clipboardbytes windowtext holder)
+  foreach(tool clipboardbytes windowtext holder messagebox)
     add_executable(kestrune_${tool} tests/windows/${tool}.cpp)
     # Runs on its own, beside no DLLs.
     target_link_options(kestrune_${tool} PRIVATE -static)
   endforeach()
   # Runs from a copy of the packaged folder, on the Qt DLLs and plugins
-  # shipped there (tools/windows/test.sh).
+  # shipped there (tests/windows/installer/).
   add_executable(kestrune_plugins tests/windows/plugins.cpp)
   target_link_libraries(kestrune_plugins PRIVATE Qt6::Gui)
   # Every window drawn into a PNG, to hold two builds of Qt against each

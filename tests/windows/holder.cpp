@@ -15,18 +15,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "wintext.h"
 
-std::wstring wide(const char *text)
-{
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-    std::wstring out(size_t(size > 0 ? size : 1), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text, -1, out.data(), size);
-    out.resize(out.size() - 1);
-    return out;
-}
-
-} // namespace
+using kestrune::wintext::wide;
 
 int main(int argc, char **argv)
 {

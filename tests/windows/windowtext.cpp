@@ -11,25 +11,12 @@
 #include <cstdio>
 #include <string>
 
+#include "wintext.h"
+
 namespace {
 
-std::string utf8(const std::wstring &wide)
-{
-    std::string out;
-    if (!wide.empty()) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
-        out.resize(size);
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), out.data(), size, nullptr, nullptr);
-    }
-    return out;
-}
-
-std::wstring textOf(HWND window)
-{
-    std::wstring text(size_t(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(size_t(GetWindowTextW(window, text.data(), int(text.size()))));
-    return text;
-}
+using kestrune::wintext::textOf;
+using kestrune::wintext::utf8;
 
 BOOL CALLBACK addChild(HWND child, LPARAM lines)
 {
@@ -45,9 +32,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: kestrune_windowtext CAPTION OUT-FILE\n");
         return 2;
     }
-    std::wstring caption(size_t(MultiByteToWideChar(CP_UTF8, 0, argv[1], -1, nullptr, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, argv[1], -1, caption.data(), int(caption.size()));
-    HWND window = FindWindowW(nullptr, caption.c_str());
+    HWND window = FindWindowW(nullptr, kestrune::wintext::wide(argv[1]).c_str());
     if (!window || !IsWindowVisible(window)) {
         std::fprintf(stderr, "windowtext: no visible window \"%s\"\n", argv[1]);
         return 1;

@@ -10,6 +10,10 @@
   pe.py move FILE OUT BASE   writes OUT: FILE with its relocations applied
                              for the image base BASE, as the loader does
                              when ASLR places it there
+
+The Windows tests (tests/windows/installer/) import it for the rest of what
+they read: the subsystem, the DLLs a program imports, its sections, its
+version resource, its manifest and its icon.
 """
 import struct
 import sys
@@ -20,8 +24,12 @@ RELOCS_STRIPPED = 0x0001
 FLAGS = {"DYNAMIC_BASE": 0x0040, "HIGH_ENTROPY_VA": 0x0020, "NX_COMPAT": 0x0100}
 
 
+class Error(Exception):
+    """What is wrong with a program, in words."""
+
+
 def fail(message):
-    sys.exit(f"pe.py: {message}")
+    raise Error(message)
 
 
 def relocations(pe):
@@ -43,20 +51,65 @@ def relocations(pe):
     return found
 
 
-def nsis(path):
-    pe = pefile.PE(path)
-    if not hasattr(pe, "DIRECTORY_ENTRY_RESOURCE"):
-        fail(f"{path} has no resources")
-    for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
-        if kind.id != pefile.RESOURCE_TYPE["RT_MANIFEST"]:
+def resources(pe, kind):
+    """{id: bytes} of each resource of that type (RT_MANIFEST), first language."""
+    found = {}
+    directory = getattr(pe, "DIRECTORY_ENTRY_RESOURCE", None)
+    for entry in directory.entries if directory else []:
+        if entry.id != pefile.RESOURCE_TYPE[kind]:
             continue
-        for name in kind.directory.entries:
-            for language in name.directory.entries:
-                data = pe.get_data(language.data.struct.OffsetToData, language.data.struct.Size).decode("utf-8")
-                start = data.find("<description>")
-                if start >= 0:
-                    print(data[start + len("<description>"):data.index("</description>")])
-                    return
+        for name in entry.directory.entries:
+            language = name.directory.entries[0]
+            found[name.id] = pe.get_data(language.data.struct.OffsetToData, language.data.struct.Size)
+    return found
+
+
+def manifests(path):
+    """{id: text} of the program's application manifests."""
+    return {id: data.decode("utf-8") for id, data in resources(pefile.PE(path), "RT_MANIFEST").items()}
+
+
+def has_icon(path):
+    return bool(resources(pefile.PE(path), "RT_GROUP_ICON"))
+
+
+def version_info(path):
+    """The version resource: FILEVERSION and PRODUCTVERSION as "1.0.1.0", and
+    every string of its string tables."""
+    pe = pefile.PE(path)
+    if not hasattr(pe, "VS_FIXEDFILEINFO"):
+        fail(f"{path} has no version resource")
+    fixed = pe.VS_FIXEDFILEINFO[0]
+    quad = lambda ms, ls: f"{ms >> 16}.{ms & 0xffff}.{ls >> 16}.{ls & 0xffff}"
+    info = {"FILEVERSION": quad(fixed.FileVersionMS, fixed.FileVersionLS),
+            "PRODUCTVERSION": quad(fixed.ProductVersionMS, fixed.ProductVersionLS)}
+    for file_info in getattr(pe, "FileInfo", []):
+        for entry in file_info:
+            for table in getattr(entry, "StringTable", []):
+                info.update({k.decode(): v.decode() for k, v in table.entries.items()})
+    return info
+
+
+def subsystem(path):
+    """WINDOWS_GUI, WINDOWS_CUI, ..."""
+    return pefile.SUBSYSTEM_TYPE[pefile.PE(path, fast_load=True).OPTIONAL_HEADER.Subsystem][len("IMAGE_SUBSYSTEM_"):]
+
+
+def imports(path):
+    """The names of the DLLs the program or DLL imports."""
+    pe = pefile.PE(path)
+    return [entry.dll.decode() for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", [])]
+
+
+def sections(path):
+    return [section.Name.rstrip(b"\0").decode(errors="replace") for section in pefile.PE(path, fast_load=True).sections]
+
+
+def nsis(path):
+    for data in manifests(path).values():
+        start = data.find("<description>")
+        if start >= 0:
+            return data[start + len("<description>"):data.index("</description>")]
     fail(f"{path} has no manifest with a description")
 
 
@@ -72,7 +125,7 @@ def aslr(paths):
         found = relocations(pe)
         if not found:
             fail(f"{name}: no relocations, so Windows cannot move it")
-        print(f"{name}: {len(found)} relocations in .reloc, {', '.join(FLAGS)}")
+        yield f"{name}: {len(found)} relocations in .reloc, {', '.join(FLAGS)}"
 
 
 def move(path, out, base):
@@ -89,13 +142,20 @@ def move(path, out, base):
     open(out, "wb").write(data)
 
 
-if __name__ == "__main__":
-    command, args = (sys.argv[1], sys.argv[2:]) if len(sys.argv) > 1 else ("", [])
+def main(command, args):
     if command == "nsis" and len(args) == 1:
-        nsis(args[0])
+        print(nsis(args[0]))
     elif command == "aslr" and args:
-        aslr(args)
+        for line in aslr(args):
+            print(line)
     elif command == "move" and len(args) == 3:
         move(args[0], args[1], int(args[2], 0))
     else:
         sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    try:
+        main(sys.argv[1] if len(sys.argv) > 1 else "", sys.argv[2:])
+    except Error as error:
+        sys.exit(f"pe.py: {error}")

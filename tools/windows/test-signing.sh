@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Throwaway Authenticode keys and an RFC 3161 time-stamp authority on the
-# loopback, for the checks of signed builds (tools/windows/test.sh, make
-# release-check). Sourced; nothing here is for a real release, which names
+# loopback, for the checks of signed builds (tests/windows/installer/,
+# make release-check). Sourced; nothing here is for a real release, which names
 # its own key and its authority's address.
 #
 #   make_signing_keys DIR
@@ -20,8 +20,9 @@
 #     the running authority, one VAR=VALUE a line.
 #   verify_signed FILE DIR LOG
 #     osslsigncode verify of FILE against DIR's CA, for its signature and
-#     its time stamp: returns 1 unless the signature is good and carries a
-#     good RFC 3161 time stamp of DIR's authority. osslsigncode's words in
+#     its time stamp: returns 1 unless the signature is good, made with
+#     SHA-256 digests, and carries a good RFC 3161 time stamp of DIR's
+#     authority (unsigned_why says what is wrong). osslsigncode's words in
 #     LOG.
 #   require_all_signed WHAT DIR LOG FILE...
 #     verify_signed for every Windows program and DLL (MZ) among FILE...,
@@ -120,11 +121,16 @@ signing_env() {
 }
 
 verify_signed() {
-    local file=$1 dir=$2 log=$3
+    local file=$1 dir=$2 log=$3 digests
+    unsigned_why="not signed and time-stamped"
     osslsigncode verify -CAfile "$dir/ca.crt" -TSA-CAfile "$dir/ca.crt" -in "$file" >"$log" 2>&1 || return 1
     grep -q 'Signature verification: ok' "$log" || return 1
     grep -q 'Timestamp Server Signature verification: ok' "$log" || return 1
     grep -q 'Kestrune test time-stamp authority' "$log" || return 1
+    # Both digests of the signature (the file's and its signer's) SHA-256:
+    # Windows no longer trusts a SHA-1 one.
+    digests=$(sed -n 's/^Message digest algorithm *: *\([^ ]*\).*/\1/p' "$log" | sort -u | tr '\n' ' ')
+    [ "$digests" = "SHA256 " ] || { unsigned_why="signed with a ${digests% } digest, not SHA-256 alone"; return 1; }
 }
 
 require_all_signed() {
@@ -135,7 +141,7 @@ require_all_signed() {
         [ "$(head -c2 "$f")" = MZ ] || continue
         verify_signed "$f" "$dir" "$log" || {
             cat "$log"
-            fail "$what: $(basename "$f") is not signed and time-stamped"
+            fail "$what: $(basename "$f") is $unsigned_why"
         }
         verified=$((verified + 1))
     done

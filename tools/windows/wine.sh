@@ -8,6 +8,9 @@
 #     wineserver (the 64-bit loader and its server) and adds the X server's
 #     and openbox's pids to the caller's pids array. Returns 1 when there is
 #     no 64-bit Wine or no X server, saying why on standard error.
+#   wine_settings PREFIX
+#     What start_wine_desktop sets for Wine alone, for a caller that has its
+#     DISPLAY already: wine, wineserver and the exported settings.
 #   boot_wine_prefix LOG
 #     Makes the prefix anew (wineboot -i) and waits for Wine to settle.
 #   stop_wine_desktop
@@ -38,10 +41,7 @@ qt_winepath() {
 
 start_wine_desktop() {
     local dir=$1 prefix=$2 want=${3:-}
-    wine=/usr/lib/wine/wine64
-    wineserver=/usr/lib/wine/wineserver
-    [ -x "$wine" ] || wine=$(command -v wine64 || true)
-    [ -x "$wine" ] || { echo "no 64-bit Wine loader (apt-get install wine64)" >&2; return 1; }
+    wine_settings "$prefix" || return 1
     # shellcheck source=../xserver.sh
     . "$(dirname "${BASH_SOURCE[0]}")/../xserver.sh"
     start_xvfb "$dir" "$want" || return 1
@@ -49,12 +49,19 @@ start_wine_desktop() {
     export DISPLAY=$xvfb_display
     start_openbox "$dir"
     pids+=("$openbox_pid")
+}
+
+wine_settings() {
+    wine=/usr/lib/wine/wine64
+    wineserver=/usr/lib/wine/wineserver
+    [ -x "$wine" ] || wine=$(command -v wine64 || true)
+    [ -x "$wine" ] || { echo "no 64-bit Wine loader (apt-get install wine64)" >&2; return 1; }
     # Wine gets nothing of this shell's Qt settings: QT_* variables reach a
     # Windows program only as WINEQT_*, and none is set here, so programs
     # start on the windows platform with their own defaults, as a user's do.
     local v
     for v in $(env | sed -n 's/^\(WINEQT_[A-Za-z0-9_]*\)=.*/\1/p'); do unset "$v"; done
-    export WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win64
+    export WINEPREFIX=$1 WINEDEBUG=-all WINEARCH=win64
     # No Mono or Gecko prompts for a prefix that needs neither, and no menu
     # entries, icons or file types for this machine's desktop: Wine's menu
     # builder would copy an installer's Start-menu entries into the user's
