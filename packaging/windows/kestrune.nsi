@@ -28,7 +28,8 @@
 ;    (files it had that this one does not have included).
 ;  - A newer installed version is never replaced (exit code 4).
 ;  - One installer or uninstaller at a time (exit code 5), told by a lock
-;    file in Program Files that only administrators can make.
+;    file in a folder of Setup's own in Program Files, which only
+;    administrators can make and which no other user may open.
 ;  - Nothing is deleted through a link: the working folders (.kestrune-new,
 ;    .kestrune-old) are emptied by the list of what the installer puts
 ;    there, never recursively, and one that is a link (a reparse point) is
@@ -116,6 +117,15 @@ Var Installed       ; the version installed now, or empty
 Var InstalledFolder ; its folder
 Var WelcomeText
 Var Holder          ; the installed file in use that tells Kestrune runs, or empty
+Var Lock            ; Setup's lock while this run holds it, else 0
+
+; A run that holds Setup's lock (ONE_AT_A_TIME) ends through END_RUN, or,
+; ending by itself, through the callbacks by the lock, which let go of it.
+!macro END_RUN UN CODE
+  SetErrorLevel ${CODE}
+  Call ${UN}ReleaseLock
+  Quit
+!macroend
 
 ; --- pages -------------------------------------------------------------------
 !define MUI_ICON "${KESTRUNE_ICO}"
@@ -289,8 +299,7 @@ Function ${UN}ClearLinks
   !insertmacro UNLINK "$INSTDIR\${OLD}"
   ${If} $R6 <> 0
     MessageBox MB_OK|MB_ICONSTOP "$INSTDIR\${NEW} or $INSTDIR\${OLD} is a link that Setup could not remove. Nothing was changed." /SD IDOK
-    SetErrorLevel ${EXIT_FAILED}
-    Quit
+    !insertmacro END_RUN "${UN}" ${EXIT_FAILED}
   ${EndIf}
   Pop $R6
   Pop $R7
@@ -359,8 +368,7 @@ Function ${UN}WaitUntilClosed
     ${EndIf}
     ${If} ${Silent}
       !insertmacro REMOVE_WORK_FOLDER "${UN}" "$INSTDIR\${NEW}"
-      SetErrorLevel ${EXIT_RUNNING}
-      Quit
+      !insertmacro END_RUN "${UN}" ${EXIT_RUNNING}
     ${EndIf}
     ${If} $Holder == ""
       StrCpy $1 "${KESTRUNE_TITLE} is running. Close it, then press Retry."
@@ -369,8 +377,7 @@ Function ${UN}WaitUntilClosed
     ${EndIf}
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$1" IDRETRY retry
       !insertmacro REMOVE_WORK_FOLDER "${UN}" "$INSTDIR\${NEW}"
-      SetErrorLevel ${EXIT_CANCELLED}
-      Quit
+      !insertmacro END_RUN "${UN}" ${EXIT_CANCELLED}
     retry:
   ${Loop}
 FunctionEnd
@@ -379,29 +386,109 @@ FunctionEnd
 !insertmacro RUNNING_TEST "un."
 
 ; Two runs at once would move each other's files: the second one stops. The
-; lock is a file in Program Files, where only administrators can make one
-; (a named mutex, even in Global\, any user could hold), opened shared with
-; nobody and deleted when this run ends, however it ends: while one run
-; holds it no other can open it. (A private namespace whose boundary only
-; administrators can make would do as well; Wine lacks them, and the lock
-; would go untested.)
-!define SETUP_LOCK "$PROGRAMFILES64\${KESTRUNE_TITLE} Setup.lock"
-!macro ONE_AT_A_TIME
-  ; GENERIC_READ | GENERIC_WRITE | DELETE, no sharing, OPEN_ALWAYS,
-  ; FILE_FLAG_DELETE_ON_CLOSE | FILE_ATTRIBUTE_HIDDEN
-  System::Call 'kernel32::CreateFileW(w "${SETUP_LOCK}", i 0xC0010000, i 0, p 0, i 4, i 0x04000002, p 0) p .r0 ?e'
+; lock is a file in a folder of Setup's own in Program Files, where only
+; administrators can make one (a named mutex, even in Global\, any user
+; could hold), opened shared with nobody and deleted when this run ends,
+; however it ends: while one run holds it no other can open it. (A private
+; namespace whose boundary only administrators can make would do as well;
+; Wine lacks them, and the lock would go untested.) The folder and the file
+; let SYSTEM and Administrators alone in, not inherited: anyone who may list
+; a folder may open what is in it for its attributes, without a share check,
+; and a handle another user kept so would leave the lock pending deletion
+; after the run, failing every later one. The folder goes when a run ends
+; and no other run holds its lock there, deleted so that its name is free at
+; once even while another program still holds the folder open; after a run
+; that was killed it stays, empty, for the next run to take.
+!define SETUP_LOCK_FOLDER "$PROGRAMFILES64\${KESTRUNE_TITLE} Setup"
+!define SETUP_LOCK "${SETUP_LOCK_FOLDER}\Setup.lock"
+!define SETUP_LOCK_SDDL "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)"
+!macro ONE_AT_A_TIME UN
+  StrCpy $Lock 0
+  System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w "${SETUP_LOCK_SDDL}", i 1, *p .r2, p 0) i .r0 ?e'
   Pop $1
+  ${If} $0 = 0
+    MessageBox MB_OK|MB_ICONSTOP "Setup could not make its lock, ${SETUP_LOCK} (error $1). Nothing was changed." /SD IDOK
+    SetErrorLevel ${EXIT_FAILED}
+    Quit
+  ${EndIf}
+  ; SECURITY_ATTRIBUTES: nLength, (padding), lpSecurityDescriptor, bInheritHandle
+  System::Call '*(i 24, i 0, p r2, i 0, i 0) p .r3'
+  ; A run that ends removes the folder when it is empty: one removed between
+  ; this run's making it and opening the file in it is made again.
+  ${ForEach} $4 1 3 + 1
+    System::Call 'kernel32::CreateDirectoryW(w "${SETUP_LOCK_FOLDER}", p r3)'
+    ; Its DACL (DACL_SECURITY_INFORMATION) set again: the folder may be
+    ; one a killed run left.
+    System::Call 'advapi32::SetFileSecurityW(w "${SETUP_LOCK_FOLDER}", i 4, p r2)'
+    ; GENERIC_READ | GENERIC_WRITE | DELETE, no sharing, OPEN_ALWAYS,
+    ; FILE_FLAG_DELETE_ON_CLOSE | FILE_ATTRIBUTE_HIDDEN
+    System::Call 'kernel32::CreateFileW(w "${SETUP_LOCK}", i 0xC0010000, i 0, p r3, i 4, i 0x04000002, p 0) p .r0 ?e'
+    Pop $1
+    ${If} $0 P<> -1
+    ${OrIf} $1 <> 3 ; ERROR_PATH_NOT_FOUND
+      ${Break}
+    ${EndIf}
+  ${Next}
+  System::Free $3
+  System::Call 'kernel32::LocalFree(p r2)'
   ${If} $0 P= -1
     ${If} $1 = 32 ; ERROR_SHARING_VIOLATION
       MessageBox MB_OK|MB_ICONSTOP "Another ${KESTRUNE_TITLE} Setup is at work. Let it finish, then try again." /SD IDOK
-      SetErrorLevel ${EXIT_BUSY}
-    ${Else}
-      MessageBox MB_OK|MB_ICONSTOP "Setup could not make its lock, ${SETUP_LOCK} (error $1). Nothing was changed." /SD IDOK
-      SetErrorLevel ${EXIT_FAILED}
+      !insertmacro END_RUN "${UN}" ${EXIT_BUSY}
     ${EndIf}
-    Quit
+    MessageBox MB_OK|MB_ICONSTOP "Setup could not make its lock, ${SETUP_LOCK} (error $1). Nothing was changed." /SD IDOK
+    !insertmacro END_RUN "${UN}" ${EXIT_FAILED}
   ${EndIf}
+  StrCpy $Lock $0
 !macroend
+
+!macro RELEASE_LOCK UN
+; The lock goes, and its folder when no other run has its lock there: with
+; POSIX semantics (FILE_DISPOSITION_FLAG_DELETE | _POSIX_SEMANTICS, NTFS),
+; the name is free at once whoever holds the folder open; where those are
+; not known, as a folder is removed.
+Function ${UN}ReleaseLock
+  Push $0
+  ${If} $Lock P<> 0
+    System::Call 'kernel32::CloseHandle(p $Lock)'
+    StrCpy $Lock 0
+  ${EndIf}
+  ; DELETE, shared with all, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS |
+  ; FILE_FLAG_OPEN_REPARSE_POINT
+  System::Call 'kernel32::CreateFileW(w "${SETUP_LOCK_FOLDER}", i 0x00010000, i 7, p 0, i 3, i 0x02200000, p 0) p .r0'
+  ${If} $0 P<> -1
+    ; FileDispositionInfoEx
+    System::Call 'kernel32::SetFileInformationByHandle(p r0, i 21, *i 3, i 4) i .s'
+    System::Call 'kernel32::CloseHandle(p r0)'
+    Pop $0
+    ${If} $0 = 0
+      RMDir "${SETUP_LOCK_FOLDER}"
+    ${EndIf}
+  ${EndIf}
+  Pop $0
+FunctionEnd
+!macroend
+!insertmacro RELEASE_LOCK ""
+!insertmacro RELEASE_LOCK "un."
+
+Function .onGUIEnd
+  Call ReleaseLock
+FunctionEnd
+Function .onInstSuccess
+  Call ReleaseLock
+FunctionEnd
+Function .onInstFailed
+  Call ReleaseLock
+FunctionEnd
+Function un.onGUIEnd
+  Call un.ReleaseLock
+FunctionEnd
+Function un.onUninstSuccess
+  Call un.ReleaseLock
+FunctionEnd
+Function un.onUninstFailed
+  Call un.ReleaseLock
+FunctionEnd
 
 ; --- only under Program Files ----------------------------------------------
 ; Only administrators can change anything under Program Files; a folder made
@@ -441,8 +528,7 @@ FunctionEnd
 
 !macro REFUSE_FOLDER TEXT
   MessageBox MB_OK|MB_ICONSTOP "${TEXT}" /SD IDOK
-  SetErrorLevel ${EXIT_FOLDER}
-  Quit
+  !insertmacro END_RUN "" ${EXIT_FOLDER}
 !macroend
 
 ; --- the Windows it runs on --------------------------------------------------
@@ -500,15 +586,14 @@ Function .onInit
   !insertmacro REFUSE_OLD_WINDOWS
   SetShellVarContext all
   SetRegView 64
-  !insertmacro ONE_AT_A_TIME
+  !insertmacro ONE_AT_A_TIME ""
   Call FindInstalled
   StrCpy $WelcomeText "Setup will install ${KESTRUNE_TITLE} ${KESTRUNE_VERSION} on your computer.$\r$\n$\r$\nClick Next to continue."
   ${If} $Installed != ""
     ${VersionCompare} $Installed ${KESTRUNE_VERSION} $0
     ${If} $0 == 1
       MessageBox MB_OK|MB_ICONSTOP "${KESTRUNE_TITLE} $Installed is installed, which is newer than this installer's ${KESTRUNE_VERSION}. To install ${KESTRUNE_VERSION}, uninstall $Installed first (Settings, Apps)." /SD IDOK
-      SetErrorLevel ${EXIT_NEWER}
-      Quit
+      !insertmacro END_RUN "" ${EXIT_NEWER}
     ${EndIf}
     ; 1.0.0 could install anywhere: a folder outside Program Files may hold
     ; files any user put there, which are not upgraded in place.
@@ -599,8 +684,7 @@ FunctionEnd
 Function Failed
   Call RollBack
   MessageBox MB_OK|MB_ICONSTOP "Setup could not write the files of ${KESTRUNE_TITLE} ${KESTRUNE_VERSION} to $INSTDIR. Nothing was changed." /SD IDOK
-  SetErrorLevel ${EXIT_FAILED}
-  Quit
+  !insertmacro END_RUN "" ${EXIT_FAILED}
 FunctionEnd
 
 ; --- installing ----------------------------------------------------------------
@@ -696,7 +780,6 @@ SectionEnd
 ; run as SYSTEM that is C:\Windows\Temp, where any user may put files.
 !define CLEAN_UP "/KESTRUNE-REMOVE-UNINSTALLER"
 !define CLEAN_UP_COPY "${KESTRUNE_TITLE}-cleanup.exe"
-
 Function un.onInit
   SetShellVarContext all
   SetRegView 64
@@ -711,7 +794,7 @@ Function un.onInit
     SetErrorLevel ${EXIT_DONE}
     Quit
   ${EndIf}
-  !insertmacro ONE_AT_A_TIME
+  !insertmacro ONE_AT_A_TIME "un."
   ; The recovery of an upgrade or install cut off while it moved the files
   ; (the RunOnce entry): the old version back as it was, and nothing else.
   ${GetParameters} $0
@@ -719,8 +802,7 @@ Function un.onInit
   ${GetOptions} $0 "${RECOVER_OPTION}" $1
   ${IfNot} ${Errors}
     Call un.RollBack
-    SetErrorLevel ${EXIT_DONE}
-    Quit
+    !insertmacro END_RUN "un." ${EXIT_DONE}
   ${EndIf}
   Call un.WaitUntilClosed
 FunctionEnd
@@ -731,8 +813,7 @@ Function un.Failed
   !insertmacro KESTRUNE_EACH_FOLDER_UP FOLDER_OUT "$INSTDIR\${OLD}"
   RMDir "$INSTDIR\${OLD}"
   MessageBox MB_OK|MB_ICONSTOP "${KESTRUNE_TITLE} could not be removed from $INSTDIR: a file is in use. Nothing was changed." /SD IDOK
-  SetErrorLevel ${EXIT_FAILED}
-  Quit
+  !insertmacro END_RUN "un." ${EXIT_FAILED}
 FunctionEnd
 
 Section "Uninstall"
