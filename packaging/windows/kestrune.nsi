@@ -30,11 +30,13 @@
 ;  - One installer or uninstaller at a time (exit code 5), told by a lock
 ;    file in a folder of Setup's own in Program Files, which only
 ;    administrators can make and which no other user may open.
-;  - Nothing is deleted through a link: the working folders (.kestrune-new,
-;    .kestrune-old) are emptied by the list of what the installer puts
-;    there, never recursively, and one that is a link (a reparse point) is
-;    never entered: it is removed as a link, and a run that cannot remove
-;    it stops with exit code 2, nothing changed.
+;  - Nothing is moved or deleted through a link: the working folders
+;    (.kestrune-new, .kestrune-old) are emptied by the list of what the
+;    installer puts there, never recursively, and a link (a reparse point)
+;    in place of one of them, or of anything in them at any depth, is never
+;    entered: before anything is moved or deleted there it is removed as a
+;    link, and a run that cannot remove it stops with exit code 2, nothing
+;    changed.
 ;  - Only where Kestrune runs: Windows 10 from version 1809 (build 17763)
 ;    and Windows 11. An older Windows is refused before any page, with
 ;    nothing written (exit code 6). The uninstaller runs anywhere.
@@ -238,71 +240,84 @@ Var Lock            ; Setup's lock while this run holds it, else 0
 !macroend
 ; A link at PATH goes as a link: RemoveDirectory takes a junction or a
 ; folder's symbolic link away, never what it points to, and DeleteFile a
-; file's. Sets R6 to 1 when a link is still there.
+; file's. Sets R6 to 1 when a link is still there; with R6 1 already, looks
+; no further (nothing is looked at through a link that stays).
 !macro UNLINK PATH
-  !insertmacro IS_LINK "${PATH}"
-  ${If} $R7 = 1
-    System::Call 'kernel32::RemoveDirectoryW(w "${PATH}")'
-    System::Call 'kernel32::DeleteFileW(w "${PATH}")'
+  ${If} $R6 = 0
     !insertmacro IS_LINK "${PATH}"
     ${If} $R7 = 1
-      StrCpy $R6 1
+      System::Call 'kernel32::RemoveDirectoryW(w "${PATH}")'
+      System::Call 'kernel32::DeleteFileW(w "${PATH}")'
+      !insertmacro IS_LINK "${PATH}"
+      ${If} $R7 = 1
+        StrCpy $R6 1
+      ${EndIf}
     ${EndIf}
   ${EndIf}
 !macroend
 !macro UNLINK_IN BASE DIR
   !insertmacro UNLINK "${BASE}\${DIR}"
 !macroend
-; In RemoveWorkFolder: a file of the list in the working folder R8.
+; In ClearLinksIn and RemoveWorkFolder: a file of the list in the working
+; folder R8.
+!macro UNLINK_FILE FILE
+  !insertmacro UNLINK "$R8\${FILE}"
+!macroend
 !macro DELETE_IN FILE
   Delete "$R8\${FILE}"
 !macroend
 
 !macro WORK_FOLDERS UN
-; Removes the working folder on the stack by the list of what the installer
-; puts there (its files, the uninstaller, its folders children first), never
-; recursively: anything else stays, and so does the folder then. A link in
-; its place, or in place of one of its folders, is removed as a link and
-; never entered. Leaves 0 on the stack, or 1 when a link could not be
-; removed (and nothing in the folder was touched).
-Function ${UN}RemoveWorkFolder
+; Before anything is moved into, out of or deleted in the working folder on
+; the stack: a link in its place, or in place of anything the installer
+; puts there, at any depth (its folders parents first), goes as a link.
+; Should one stay (it could not be removed), the run stops with nothing
+; changed.
+Function ${UN}ClearLinksIn
   Exch $R8
   Push $R7
   Push $R6
   StrCpy $R6 0
   !insertmacro UNLINK "$R8"
-  ${If} $R6 = 0
-  ${AndIf} ${FileExists} "$R8\*.*"
+  ${If} ${FileExists} "$R8\*.*"
     !insertmacro KESTRUNE_EACH_FOLDER UNLINK_IN "$R8"
-    ${If} $R6 = 0
-      !insertmacro KESTRUNE_EACH_FILE DELETE_IN
-      !insertmacro KESTRUNE_EACH_FORMER_FILE DELETE_IN
-      !insertmacro DELETE_IN "Uninstall.exe"
-      !insertmacro KESTRUNE_EACH_FOLDER_UP FOLDER_OUT "$R8"
-      RMDir "$R8"
-    ${EndIf}
+    !insertmacro KESTRUNE_EACH_FILE UNLINK_FILE
+    !insertmacro KESTRUNE_EACH_FORMER_FILE UNLINK_FILE
+    !insertmacro UNLINK_FILE "Uninstall.exe"
   ${EndIf}
-  StrCpy $R8 $R6
-  Pop $R6
-  Pop $R7
-  Exch $R8
-FunctionEnd
-
-; Before anything is moved into or out of a working folder: one that is a
-; link goes. Should one stay (it could not be removed), the run stops with
-; nothing changed.
-Function ${UN}ClearLinks
-  Push $R7
-  Push $R6
-  StrCpy $R6 0
-  !insertmacro UNLINK "$INSTDIR\${NEW}"
-  !insertmacro UNLINK "$INSTDIR\${OLD}"
   ${If} $R6 <> 0
-    MessageBox MB_OK|MB_ICONSTOP "$INSTDIR\${NEW} or $INSTDIR\${OLD} is a link that Setup could not remove. Nothing was changed." /SD IDOK
+    MessageBox MB_OK|MB_ICONSTOP "$R8 holds a link that Setup could not remove. Nothing was changed." /SD IDOK
     !insertmacro END_RUN "${UN}" ${EXIT_FAILED}
   ${EndIf}
   Pop $R6
   Pop $R7
+  Pop $R8
+FunctionEnd
+
+; Removes the working folder on the stack by the list of what the installer
+; puts there (its files, the uninstaller, its folders children first), never
+; recursively: anything else stays, and so does the folder then. Links go
+; first (ClearLinksIn).
+Function ${UN}RemoveWorkFolder
+  Exch $R8
+  Push $R8
+  Call ${UN}ClearLinksIn
+  ${If} ${FileExists} "$R8\*.*"
+    !insertmacro KESTRUNE_EACH_FILE DELETE_IN
+    !insertmacro KESTRUNE_EACH_FORMER_FILE DELETE_IN
+    !insertmacro DELETE_IN "Uninstall.exe"
+    !insertmacro KESTRUNE_EACH_FOLDER_UP FOLDER_OUT "$R8"
+    RMDir "$R8"
+  ${EndIf}
+  Pop $R8
+FunctionEnd
+
+; Both working folders, before a run moves anything.
+Function ${UN}ClearLinks
+  Push "$INSTDIR\${NEW}"
+  Call ${UN}ClearLinksIn
+  Push "$INSTDIR\${OLD}"
+  Call ${UN}ClearLinksIn
 FunctionEnd
 !macroend
 !insertmacro WORK_FOLDERS ""
@@ -310,7 +325,6 @@ FunctionEnd
 !macro REMOVE_WORK_FOLDER UN DIR
   Push "${DIR}"
   Call ${UN}RemoveWorkFolder
-  Pop $R8
 !macroend
 
 ; --- Kestrune running --------------------------------------------------------

@@ -1,14 +1,52 @@
 """The installer against another user of the computer, and against a
 caller's mistakes; each case is held to what the caller sees, as in
 test_installer.py."""
+import hashlib
 import os
 import stat
 
-from harness import WineCase, winpath
+from harness import FAILED, WineCase, needs, table, winpath
 
 
 class Hardening(WineCase):
     label = "installer"
+
+    # --- links inside the working folders -------------------------------------------
+    @table({"old_repair": (".kestrune-old", "imageformats", "repair"),
+            "old_upgrade": (".kestrune-old", "imageformats", "upgrade"),
+            "old_uninstall": (".kestrune-old", "imageformats", "uninstall"),
+            "new_repair": (".kestrune-new", "platforms", "repair")})
+    @needs("windows_next")
+    def test_link_inside(self, folder, inner, run):
+        """A link (a reparse point) one level inside a working folder, as any
+        user could make one where the folder is theirs: nothing outside the
+        installation changes, and neither does the installation. (Wine cannot
+        remove such a link through Windows' calls, so each run stops with exit
+        code 2, as with a link in place of the working folder itself.)"""
+        self.install_current()
+        victim = os.path.join(self.drive_c, f"victim-{run}")
+        os.makedirs(victim)
+        # (No qjpeg.dll: one there would stop the move into the link.)
+        for name in ("keep.txt", "qwindows.dll"):
+            with open(os.path.join(victim, name), "w") as f:
+                f.write(f"{name} of the victim\n")
+        def victim_files():
+            return {os.path.relpath(os.path.join(t, n), victim): hashlib.md5(open(os.path.join(t, n), "rb").read()).hexdigest()
+                    for t, _, names in os.walk(victim) for n in names}
+        kept = victim_files()
+        os.makedirs(os.path.join(self.install_dir, folder))
+        os.symlink(victim, os.path.join(self.install_dir, folder, inner))
+        linked = self.state()
+        where = f"{folder}\\{inner}"
+        rc = self.command(*{"repair": self.setup(self.build.installer), "upgrade": self.setup(self.build.next_installer),
+                            "uninstall": self.quiet_uninstall()}[run])
+        self.settle()
+        self.assertEqual(kept, victim_files(), f"the {run} with {where} a link (exit code {rc}) changed what the link points to")
+        self.unchanged(linked, f"the {run} with {where} a link")
+        self.assertEqual(rc, FAILED, f"the {run} with {where} a link ended with code {rc}, not 2")
+
+    def install_current(self):
+        self.install(self.build.installer, self.build.stage, self.build.version)
 
     # --- the lock -------------------------------------------------------------------------
     def test_lock_private(self):
