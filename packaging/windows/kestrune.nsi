@@ -13,8 +13,9 @@
 ;    Program Files. Any other folder, given with /D= or chosen on the folder
 ;    page, is refused (exit code 7; on the page, the message and the page
 ;    again), and so is an installed version in such a folder (1.0.0 allowed
-;    one): its files may have been changed by any user, so it is not
-;    upgraded in place but uninstalled first.
+;    one): its files, its uninstaller among them, may have been changed by
+;    any user, so it is not upgraded in place, and the message says how to
+;    remove it by hand, never by its uninstaller.
 ;  - Kestrune running (the named mutex the program holds in this session,
 ;    or any of the installed files in use): interactive, "Kestrune is
 ;    running. Close it, then press Retry." (a file in use is named);
@@ -615,7 +616,9 @@ Function .onInit
     Call SafeFolder
     Pop $1
     ${If} $1 <> 1
-      !insertmacro REFUSE_FOLDER "${KESTRUNE_TITLE} $Installed is installed in $InstalledFolder, outside $PROGRAMFILES64, where other users may have changed its files. Setup installs and upgrades ${KESTRUNE_TITLE} only under $PROGRAMFILES64.$\r$\n$\r$\nUninstall $Installed (Settings, Apps), then run Setup again. Nothing was changed."
+      ; Its uninstaller, which Settings starts elevated, may be another
+      ; user's program by now: it is removed by hand.
+      !insertmacro REFUSE_FOLDER "${KESTRUNE_TITLE} $Installed is installed in $InstalledFolder, outside $PROGRAMFILES64, where other users may have changed its files, its uninstaller among them. Setup installs and upgrades ${KESTRUNE_TITLE} only under $PROGRAMFILES64.$\r$\n$\r$\nDo not run that uninstaller, nor remove it in Settings, Apps: remove it by hand. Delete the folder $InstalledFolder, the key ${KESTRUNE_TITLE} under HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall (Settings' entry) and the ${KESTRUNE_TITLE} entry or folder in the Start menu, then run Setup again. Nothing was changed."
     ${EndIf}
     ${If} $0 == 0
       StrCpy $WelcomeText "${KESTRUNE_TITLE} ${KESTRUNE_VERSION} is installed in $INSTDIR.$\r$\n$\r$\nSetup will repair it: every file is put back as this version installs it.$\r$\n$\r$\nClick Next to continue."

@@ -3,13 +3,43 @@ caller's mistakes; each case is held to what the caller sees, as in
 test_installer.py."""
 import hashlib
 import os
+import shutil
 import stat
 
-from harness import FAILED, WineCase, needs, table, winpath
+from harness import FAILED, FOLDER, SETUP, UNINSTALL_KEY, WineCase, needs, table, winpath
 
 
 class Hardening(WineCase):
     label = "installer"
+
+    def test_outside_program_files_message(self):
+        """An installation outside Program Files (1.0.0 could make one): the
+        message tells the administrator not to run its uninstaller, which
+        another user may have replaced and which Settings would start
+        elevated, and how to remove it by hand; OK ends with code 7, nothing
+        written."""
+        custom = r"C:\Tools\Kestrune"
+        shutil.copytree(self.build.stage, self.unixpath(custom))
+        self.reg_add(UNINSTALL_KEY, "DisplayVersion", "0.9.0")
+        self.reg_add(UNINSTALL_KEY, "InstallLocation", custom)
+        before = self.snapshot()
+        child = self.spawn(self.wine, winpath(self.build.installer))
+        self.setup_window("refusal")
+        text = self.shown(SETUP, "Nothing was changed.", "the refusal of the installation outside Program Files")
+        for want in [f"Kestrune 0.9.0 is installed in {custom}, outside C:\\Program Files, where other users may "
+                     "have changed its files, its uninstaller among them.",
+                     "Do not run that uninstaller, nor remove it in Settings, Apps: remove it by hand. Delete the "
+                     f"folder {custom}, the key Kestrune under "
+                     "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall (Settings' entry) and the "
+                     "Kestrune entry or folder in the Start menu, then run Setup again."]:
+            self.assertIn(want, text, "the refusal does not say how to remove the installation by hand")
+        # No sentence that tells the reader to uninstall it.
+        self.assertNotRegex(text, r"(^|[.:!]\s+)Uninstall\b", "the refusal tells the reader to run the uninstaller")
+        self.shot("installer-outside-program-files")
+        self.key("Return")
+        rc = self.ended(child, "the installer after OK on the refusal")
+        self.assertEqual(rc, FOLDER, f"the refusal ended with code {rc}, not 7")
+        self.nothing_written(before, "the refused installation outside Program Files")
 
     # --- links inside the working folders -------------------------------------------
     @table({"old_repair": (".kestrune-old", "imageformats", "repair"),
