@@ -12,10 +12,12 @@
 ;  - Only where only administrators can change anything: a folder under
 ;    Program Files. Any other folder, given with /D= or chosen on the folder
 ;    page, is refused (exit code 7; on the page, the message and the page
-;    again), and so is an installed version in such a folder (1.0.0 allowed
-;    one): its files, its uninstaller among them, may have been changed by
-;    any user, so it is not upgraded in place, and the message says how to
-;    remove it by hand, never by its uninstaller.
+;    again), and so is a /D= that is no full path (C:Tools, %ProgramFiles%,
+;    forward slashes), which NSIS would put aside for the default folder,
+;    and an installed version in such a folder (1.0.0 allowed one): its
+;    files, its uninstaller among them, may have been changed by any user,
+;    so it is not upgraded in place, and the message says how to remove it
+;    by hand, never by its uninstaller.
 ;  - Kestrune running (the named mutex the program holds in this session,
 ;    or any of the installed files in use): interactive, "Kestrune is
 ;    running. Close it, then press Retry." (a file in use is named);
@@ -54,7 +56,7 @@
 !define EXIT_NEWER     4 ; a newer version is installed; nothing changed
 !define EXIT_BUSY      5 ; another Kestrune installer or uninstaller is at work
 !define EXIT_WINDOWS   6 ; this Windows is older than Kestrune needs; nothing changed
-!define EXIT_FOLDER    7 ; the folder is not under Program Files; nothing changed
+!define EXIT_FOLDER    7 ; the folder is not under Program Files, or no full path; nothing changed
 
 Unicode true
 Target amd64-unicode
@@ -602,6 +604,7 @@ Function .onInit
   SetShellVarContext all
   SetRegView 64
   !insertmacro ONE_AT_A_TIME ""
+  Call RefuseUnusableFolder
   Call FindInstalled
   StrCpy $WelcomeText "Setup will install ${KESTRUNE_TITLE} ${KESTRUNE_VERSION} on your computer.$\r$\n$\r$\nClick Next to continue."
   ${If} $Installed != ""
@@ -635,6 +638,27 @@ Function .onInit
     ${EndIf}
   ${EndIf}
   Call WaitUntilClosed
+FunctionEnd
+
+; A folder given with /D= that NSIS cannot use (C:Tools, relative to the
+; drive's current folder; %ProgramFiles%\KX, which nothing expands;
+; C:/Program Files/KX) it replaces with the default folder without a word:
+; the caller is told instead. (NSIS takes /D= off its own copy of the
+; command line; Windows' copy keeps it, and NSIS takes the rest of the line.)
+Function RefuseUnusableFolder
+  System::Call 'kernel32::GetCommandLineW() w .r0'
+  StrLen $1 $0
+  ${ForEach} $2 0 $1 + 1
+    StrCpy $3 $0 4 $2
+    ${If} $3 S== " /D="
+      IntOp $2 $2 + 4
+      StrCpy $3 $0 "" $2
+      ${If} $3 != $INSTDIR
+        !insertmacro REFUSE_FOLDER "$(^Name) cannot install into $3, as given with /D=: that is no full path (a drive, a backslash after it, backslashes between the folders, no variables). Nothing was installed."
+      ${EndIf}
+      ${Break}
+    ${EndIf}
+  ${Next}
 FunctionEnd
 
 Function SkipWhenInstalled

@@ -78,6 +78,19 @@ class Hardening(WineCase):
     def install_current(self):
         self.install(self.build.installer, self.build.stage, self.build.version)
 
+    # --- a folder the installer cannot use --------------------------------------------
+    @table({"relative": ("C:Tools",),
+            "unexpanded": (r"%ProgramFiles%\KX",),
+            "forward_slashes": ("C:/Program Files/KX",)})
+    def test_unusable_folder_refused(self, folder):
+        """A /D= that the installer cannot take as it is (relative to a drive's
+        current folder, a variable nobody expanded, forward slashes) is refused
+        with code 7, nothing written: not quietly replaced by the default
+        folder, which is not the one the caller asked for."""
+        before = self.snapshot()
+        self.expect(FOLDER, f"install into {folder}", *self.setup(self.build.installer, folder))
+        self.nothing_written(before, f"the install refused for {folder}")
+
     # --- the lock -------------------------------------------------------------------------
     def test_lock_private(self):
         """Setup's lock, while a run holds it, is a file in a folder of its own
