@@ -18,6 +18,9 @@
 ;    files, its uninstaller among them, may have been changed by any user,
 ;    so it is not upgraded in place, and the message says how to remove it
 ;    by hand, never by its uninstaller.
+;  - Folders above its own that an install made (C:\Program Files\Tools for
+;    C:\Program Files\Tools\Kestrune) go with the uninstall once empty; one
+;    that was there before stays.
 ;  - Kestrune running (the named mutex the program holds in this session,
 ;    or any of the installed files in use): interactive, "Kestrune is
 ;    running. Close it, then press Retry." (a file in use is named);
@@ -88,6 +91,10 @@ SetDateSave off
 !endif
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${KESTRUNE_TITLE}"
+; In that entry, when the first install made folders above its own (a new
+; C:\Program Files\Tools for C:\Program Files\Tools\Kestrune): how many,
+; for the uninstaller to remove again once they are empty.
+!define MADE_PARENTS_VALUE "ParentFoldersMade"
 ; Where the installer of version 1.0.0 (made by CPack) kept its folder.
 !define FORMER_FOLDER_KEY "Software\${KESTRUNE_VENDOR}\${KESTRUNE_TITLE}"
 ; Beside the installed files while a run is under way.
@@ -123,6 +130,7 @@ Var InstalledFolder ; its folder
 Var WelcomeText
 Var Holder          ; the installed file in use that tells Kestrune runs, or empty
 Var Lock            ; Setup's lock while this run holds it, else 0
+Var MadeParents     ; how many folders above INSTDIR the first install made
 
 ; A run that holds Setup's lock (ONE_AT_A_TIME) ends through END_RUN, or,
 ; ending by itself, through the callbacks by the lock, which let go of it.
@@ -733,6 +741,25 @@ Section "${KESTRUNE_TITLE}" SectionProgram
   SectionIn RO
   SetShellVarContext all
   SetRegView 64
+  ; The folders above INSTDIR that this install makes, or that the first
+  ; install into it made.
+  ClearErrors
+  ReadRegDWORD $MadeParents HKLM "${UNINSTALL_KEY}" "${MADE_PARENTS_VALUE}"
+  ${If} ${Errors}
+  ${OrIfNot} ${FileExists} "$INSTDIR\*.*"
+    StrCpy $MadeParents 0
+  ${EndIf}
+  ${IfNot} ${FileExists} "$INSTDIR\*.*"
+    ${GetParent} "$INSTDIR" $0
+    ${Do}
+      ${If} $0 == ""
+      ${OrIf} ${FileExists} "$0\*.*"
+        ${ExitDo}
+      ${EndIf}
+      IntOp $MadeParents $MadeParents + 1
+      ${GetParent} "$0" $0
+    ${Loop}
+  ${EndIf}
   ; A working folder that is a link goes first: nothing is moved through it.
   Call ClearLinks
   ; A run that was cut off (power, a killed process) and not yet put right
@@ -810,6 +837,9 @@ Section "${KESTRUNE_TITLE}" SectionProgram
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S _?=$INSTDIR'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ${If} $MadeParents > 0
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "${MADE_PARENTS_VALUE}" $MadeParents
+  ${EndIf}
   SetErrorLevel ${EXIT_DONE}
 SectionEnd
 
@@ -821,6 +851,25 @@ SectionEnd
 ; run as SYSTEM that is C:\Windows\Temp, where any user may put files.
 !define CLEAN_UP "/KESTRUNE-REMOVE-UNINSTALLER"
 !define CLEAN_UP_COPY "${KESTRUNE_TITLE}-cleanup.exe"
+; With it, how many of the folders above the installed one to remove, empty.
+!define CLEAN_UP_PARENTS "/KESTRUNE-PARENTS="
+
+; The empty folders above INSTDIR that the first install made, COUNT of
+; them, go; never Program Files, nor a folder that holds anything.
+!macro REMOVE_MADE_PARENTS COUNT
+  IntOp $2 0 + ${COUNT}
+  StrCpy $1 "$INSTDIR"
+  ${DoWhile} $2 > 0
+    ${GetParent} "$1" $1
+    ${If} $1 == ""
+    ${OrIf} $1 == "$PROGRAMFILES64"
+      ${Break}
+    ${EndIf}
+    RMDir "$1"
+    IntOp $2 $2 - 1
+  ${Loop}
+!macroend
+
 Function un.onInit
   SetShellVarContext all
   SetRegView 64
@@ -830,6 +879,11 @@ Function un.onInit
   ${IfNot} ${Errors}
     !insertmacro DELETE_WHEN_FREE "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
+    ClearErrors
+    ${GetOptions} $0 "${CLEAN_UP_PARENTS}" $1
+    ${IfNot} ${Errors}
+      !insertmacro REMOVE_MADE_PARENTS $1
+    ${EndIf}
     Delete /REBOOTOK "$EXEPATH"
     RMDir /REBOOTOK "$EXEDIR"
     SetErrorLevel ${EXIT_DONE}
@@ -876,6 +930,8 @@ Section "Uninstall"
   !insertmacro KESTRUNE_EACH_FOLDER_UP FOLDER_OUT "$INSTDIR"
 
   Delete "$SMPROGRAMS\${KESTRUNE_TITLE}.lnk"
+  ReadRegDWORD $MadeParents HKLM "${UNINSTALL_KEY}" "${MADE_PARENTS_VALUE}"
+  IntOp $MadeParents $MadeParents + 0
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   DeleteRegKey HKLM "${FORMER_FOLDER_KEY}"
   DeleteRegKey /ifempty HKLM "Software\${KESTRUNE_VENDOR}"
@@ -883,10 +939,11 @@ Section "Uninstall"
   ${If} $EXEDIR == $INSTDIR
     InitPluginsDir
     CopyFiles /SILENT "$EXEPATH" "$PLUGINSDIR\${CLEAN_UP_COPY}"
-    Exec '"$PLUGINSDIR\${CLEAN_UP_COPY}" /S ${CLEAN_UP} _?=$INSTDIR'
+    Exec '"$PLUGINSDIR\${CLEAN_UP_COPY}" /S ${CLEAN_UP} ${CLEAN_UP_PARENTS}$MadeParents _?=$INSTDIR'
   ${Else}
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
+    !insertmacro REMOVE_MADE_PARENTS $MadeParents
   ${EndIf}
   SetErrorLevel ${EXIT_DONE}
 SectionEnd

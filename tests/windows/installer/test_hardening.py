@@ -6,7 +6,7 @@ import os
 import shutil
 import stat
 
-from harness import FAILED, FOLDER, SETUP, UNINSTALL_KEY, WineCase, needs, table, winpath
+from harness import DONE, FAILED, FOLDER, SETUP, UNINSTALL_KEY, WineCase, needs, table, winpath
 
 
 class Hardening(WineCase):
@@ -90,6 +90,26 @@ class Hardening(WineCase):
         before = self.snapshot()
         self.expect(FOLDER, f"install into {folder}", *self.setup(self.build.installer, folder))
         self.nothing_written(before, f"the install refused for {folder}")
+
+    # --- the folders it made ------------------------------------------------------------
+    @table({"made": (False,), "there_before": (True,)})
+    def test_parent_folder_after_uninstall(self, there_before):
+        """An install into a new folder below Program Files makes its parent
+        folders too: the uninstall removes those it made, once empty, and
+        never one that was there before."""
+        parent = r"C:\Program Files\Tools"
+        folder = parent + r"\Kestrune"
+        if there_before:
+            os.makedirs(self.unixpath(parent))
+        self.expect(DONE, f"install into {folder}", *self.setup(self.build.installer, folder))
+        self.assertTrue(os.path.isfile(os.path.join(self.unixpath(folder), "kestrune.exe")), f"nothing installed in {folder}")
+        self.expect(DONE, "uninstall", *self.quiet_uninstall())
+        self.settle()
+        self.assertFalse(os.path.exists(self.unixpath(folder)), f"the uninstall left {folder}")
+        if there_before:
+            self.assertTrue(os.path.isdir(self.unixpath(parent)), f"the uninstall removed {parent}, there before")
+        else:
+            self.assertFalse(os.path.exists(self.unixpath(parent)), f"the uninstall left {parent}, which the install made")
 
     # --- the lock -------------------------------------------------------------------------
     def test_lock_private(self):
