@@ -12,9 +12,15 @@
 ;  - Only where only administrators can change anything: a folder under
 ;    Program Files. Any other folder, given with /D= or chosen on the folder
 ;    page, is refused (exit code 7; on the page, the message and the page
-;    again), and so is an installed version in such a folder (1.0.0 allowed
-;    one): its files may have been changed by any user, so it is not
-;    upgraded in place but uninstalled first.
+;    again), and so is a /D= that is no full path (C:Tools, %ProgramFiles%,
+;    forward slashes), which NSIS would put aside for the default folder,
+;    and an installed version in such a folder (1.0.0 allowed one): its
+;    files, its uninstaller among them, may have been changed by any user,
+;    so it is not upgraded in place, and the message says how to remove it
+;    by hand, never by its uninstaller.
+;  - Folders above its own that an install made (C:\Program Files\Tools for
+;    C:\Program Files\Tools\Kestrune) go with the uninstall once empty; one
+;    that was there before stays.
 ;  - Kestrune running (the named mutex the program holds in this session,
 ;    or any of the installed files in use): interactive, "Kestrune is
 ;    running. Close it, then press Retry." (a file in use is named);
@@ -28,12 +34,15 @@
 ;    (files it had that this one does not have included).
 ;  - A newer installed version is never replaced (exit code 4).
 ;  - One installer or uninstaller at a time (exit code 5), told by a lock
-;    file in Program Files that only administrators can make.
-;  - Nothing is deleted through a link: the working folders (.kestrune-new,
-;    .kestrune-old) are emptied by the list of what the installer puts
-;    there, never recursively, and one that is a link (a reparse point) is
-;    never entered: it is removed as a link, and a run that cannot remove
-;    it stops with exit code 2, nothing changed.
+;    file in a folder of Setup's own in Program Files, which only
+;    administrators can make and which no other user may open.
+;  - Nothing is moved or deleted through a link: the working folders
+;    (.kestrune-new, .kestrune-old) are emptied by the list of what the
+;    installer puts there, never recursively, and a link (a reparse point)
+;    in place of one of them, or of anything in them at any depth, is never
+;    entered: before anything is moved or deleted there it is removed as a
+;    link, and a run that cannot remove it stops with exit code 2, nothing
+;    changed.
 ;  - Only where Kestrune runs: Windows 10 from version 1809 (build 17763)
 ;    and Windows 11. An older Windows is refused before any page, with
 ;    nothing written (exit code 6). The uninstaller runs anywhere.
@@ -50,7 +59,7 @@
 !define EXIT_NEWER     4 ; a newer version is installed; nothing changed
 !define EXIT_BUSY      5 ; another Kestrune installer or uninstaller is at work
 !define EXIT_WINDOWS   6 ; this Windows is older than Kestrune needs; nothing changed
-!define EXIT_FOLDER    7 ; the folder is not under Program Files; nothing changed
+!define EXIT_FOLDER    7 ; the folder is not under Program Files, or no full path; nothing changed
 
 Unicode true
 Target amd64-unicode
@@ -82,6 +91,10 @@ SetDateSave off
 !endif
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${KESTRUNE_TITLE}"
+; In that entry, when the first install made folders above its own (a new
+; C:\Program Files\Tools for C:\Program Files\Tools\Kestrune): how many,
+; for the uninstaller to remove again once they are empty.
+!define MADE_PARENTS_VALUE "ParentFoldersMade"
 ; Where the installer of version 1.0.0 (made by CPack) kept its folder.
 !define FORMER_FOLDER_KEY "Software\${KESTRUNE_VENDOR}\${KESTRUNE_TITLE}"
 ; Beside the installed files while a run is under way.
@@ -116,6 +129,16 @@ Var Installed       ; the version installed now, or empty
 Var InstalledFolder ; its folder
 Var WelcomeText
 Var Holder          ; the installed file in use that tells Kestrune runs, or empty
+Var Lock            ; Setup's lock while this run holds it, else 0
+Var MadeParents     ; how many folders above INSTDIR the first install made
+
+; A run that holds Setup's lock (ONE_AT_A_TIME) ends through END_RUN, or,
+; ending by itself, through the callbacks by the lock, which let go of it.
+!macro END_RUN UN CODE
+  SetErrorLevel ${CODE}
+  Call ${UN}ReleaseLock
+  Quit
+!macroend
 
 ; --- pages -------------------------------------------------------------------
 !define MUI_ICON "${KESTRUNE_ICO}"
@@ -228,72 +251,84 @@ Var Holder          ; the installed file in use that tells Kestrune runs, or emp
 !macroend
 ; A link at PATH goes as a link: RemoveDirectory takes a junction or a
 ; folder's symbolic link away, never what it points to, and DeleteFile a
-; file's. Sets R6 to 1 when a link is still there.
+; file's. Sets R6 to 1 when a link is still there; with R6 1 already, looks
+; no further (nothing is looked at through a link that stays).
 !macro UNLINK PATH
-  !insertmacro IS_LINK "${PATH}"
-  ${If} $R7 = 1
-    System::Call 'kernel32::RemoveDirectoryW(w "${PATH}")'
-    System::Call 'kernel32::DeleteFileW(w "${PATH}")'
+  ${If} $R6 = 0
     !insertmacro IS_LINK "${PATH}"
     ${If} $R7 = 1
-      StrCpy $R6 1
+      System::Call 'kernel32::RemoveDirectoryW(w "${PATH}")'
+      System::Call 'kernel32::DeleteFileW(w "${PATH}")'
+      !insertmacro IS_LINK "${PATH}"
+      ${If} $R7 = 1
+        StrCpy $R6 1
+      ${EndIf}
     ${EndIf}
   ${EndIf}
 !macroend
 !macro UNLINK_IN BASE DIR
   !insertmacro UNLINK "${BASE}\${DIR}"
 !macroend
-; In RemoveWorkFolder: a file of the list in the working folder R8.
+; In ClearLinksIn and RemoveWorkFolder: a file of the list in the working
+; folder R8.
+!macro UNLINK_FILE FILE
+  !insertmacro UNLINK "$R8\${FILE}"
+!macroend
 !macro DELETE_IN FILE
   Delete "$R8\${FILE}"
 !macroend
 
 !macro WORK_FOLDERS UN
-; Removes the working folder on the stack by the list of what the installer
-; puts there (its files, the uninstaller, its folders children first), never
-; recursively: anything else stays, and so does the folder then. A link in
-; its place, or in place of one of its folders, is removed as a link and
-; never entered. Leaves 0 on the stack, or 1 when a link could not be
-; removed (and nothing in the folder was touched).
-Function ${UN}RemoveWorkFolder
+; Before anything is moved into, out of or deleted in the working folder on
+; the stack: a link in its place, or in place of anything the installer
+; puts there, at any depth (its folders parents first), goes as a link.
+; Should one stay (it could not be removed), the run stops with nothing
+; changed.
+Function ${UN}ClearLinksIn
   Exch $R8
   Push $R7
   Push $R6
   StrCpy $R6 0
   !insertmacro UNLINK "$R8"
-  ${If} $R6 = 0
-  ${AndIf} ${FileExists} "$R8\*.*"
+  ${If} ${FileExists} "$R8\*.*"
     !insertmacro KESTRUNE_EACH_FOLDER UNLINK_IN "$R8"
-    ${If} $R6 = 0
-      !insertmacro KESTRUNE_EACH_FILE DELETE_IN
-      !insertmacro KESTRUNE_EACH_FORMER_FILE DELETE_IN
-      !insertmacro DELETE_IN "Uninstall.exe"
-      !insertmacro KESTRUNE_EACH_FOLDER_UP FOLDER_OUT "$R8"
-      RMDir "$R8"
-    ${EndIf}
+    !insertmacro KESTRUNE_EACH_FILE UNLINK_FILE
+    !insertmacro KESTRUNE_EACH_FORMER_FILE UNLINK_FILE
+    !insertmacro UNLINK_FILE "Uninstall.exe"
   ${EndIf}
-  StrCpy $R8 $R6
+  ${If} $R6 <> 0
+    MessageBox MB_OK|MB_ICONSTOP "$R8 holds a link that Setup could not remove. Nothing was changed." /SD IDOK
+    !insertmacro END_RUN "${UN}" ${EXIT_FAILED}
+  ${EndIf}
   Pop $R6
   Pop $R7
-  Exch $R8
+  Pop $R8
 FunctionEnd
 
-; Before anything is moved into or out of a working folder: one that is a
-; link goes. Should one stay (it could not be removed), the run stops with
-; nothing changed.
-Function ${UN}ClearLinks
-  Push $R7
-  Push $R6
-  StrCpy $R6 0
-  !insertmacro UNLINK "$INSTDIR\${NEW}"
-  !insertmacro UNLINK "$INSTDIR\${OLD}"
-  ${If} $R6 <> 0
-    MessageBox MB_OK|MB_ICONSTOP "$INSTDIR\${NEW} or $INSTDIR\${OLD} is a link that Setup could not remove. Nothing was changed." /SD IDOK
-    SetErrorLevel ${EXIT_FAILED}
-    Quit
+; Removes the working folder on the stack by the list of what the installer
+; puts there (its files, the uninstaller, its folders children first), never
+; recursively: anything else stays, and so does the folder then. Links go
+; first (ClearLinksIn).
+Function ${UN}RemoveWorkFolder
+  Exch $R8
+  Push $R8
+  Call ${UN}ClearLinksIn
+  ${If} ${FileExists} "$R8\*.*"
+    !insertmacro KESTRUNE_EACH_FILE DELETE_IN
+    !insertmacro KESTRUNE_EACH_FORMER_FILE DELETE_IN
+    !insertmacro DELETE_IN "Uninstall.exe"
+    !insertmacro KESTRUNE_EACH_FOLDER_UP FOLDER_OUT "$R8"
+    RMDir "$R8"
   ${EndIf}
-  Pop $R6
-  Pop $R7
+  Pop $R8
+FunctionEnd
+
+; Both working folders, before a run moves anything.
+Function ${UN}ClearLinks
+  Push "$INSTDIR\${NEW}"
+  Call ${UN}ClearLinksIn
+  Push "$INSTDIR\${OLD}"
+  Call ${UN}ClearLinksIn
 FunctionEnd
 !macroend
 !insertmacro WORK_FOLDERS ""
@@ -301,7 +336,6 @@ FunctionEnd
 !macro REMOVE_WORK_FOLDER UN DIR
   Push "${DIR}"
   Call ${UN}RemoveWorkFolder
-  Pop $R8
 !macroend
 
 ; --- Kestrune running --------------------------------------------------------
@@ -359,8 +393,7 @@ Function ${UN}WaitUntilClosed
     ${EndIf}
     ${If} ${Silent}
       !insertmacro REMOVE_WORK_FOLDER "${UN}" "$INSTDIR\${NEW}"
-      SetErrorLevel ${EXIT_RUNNING}
-      Quit
+      !insertmacro END_RUN "${UN}" ${EXIT_RUNNING}
     ${EndIf}
     ${If} $Holder == ""
       StrCpy $1 "${KESTRUNE_TITLE} is running. Close it, then press Retry."
@@ -369,8 +402,7 @@ Function ${UN}WaitUntilClosed
     ${EndIf}
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$1" IDRETRY retry
       !insertmacro REMOVE_WORK_FOLDER "${UN}" "$INSTDIR\${NEW}"
-      SetErrorLevel ${EXIT_CANCELLED}
-      Quit
+      !insertmacro END_RUN "${UN}" ${EXIT_CANCELLED}
     retry:
   ${Loop}
 FunctionEnd
@@ -379,29 +411,109 @@ FunctionEnd
 !insertmacro RUNNING_TEST "un."
 
 ; Two runs at once would move each other's files: the second one stops. The
-; lock is a file in Program Files, where only administrators can make one
-; (a named mutex, even in Global\, any user could hold), opened shared with
-; nobody and deleted when this run ends, however it ends: while one run
-; holds it no other can open it. (A private namespace whose boundary only
-; administrators can make would do as well; Wine lacks them, and the lock
-; would go untested.)
-!define SETUP_LOCK "$PROGRAMFILES64\${KESTRUNE_TITLE} Setup.lock"
-!macro ONE_AT_A_TIME
-  ; GENERIC_READ | GENERIC_WRITE | DELETE, no sharing, OPEN_ALWAYS,
-  ; FILE_FLAG_DELETE_ON_CLOSE | FILE_ATTRIBUTE_HIDDEN
-  System::Call 'kernel32::CreateFileW(w "${SETUP_LOCK}", i 0xC0010000, i 0, p 0, i 4, i 0x04000002, p 0) p .r0 ?e'
+; lock is a file in a folder of Setup's own in Program Files, where only
+; administrators can make one (a named mutex, even in Global\, any user
+; could hold), opened shared with nobody and deleted when this run ends,
+; however it ends: while one run holds it no other can open it. (A private
+; namespace whose boundary only administrators can make would do as well;
+; Wine lacks them, and the lock would go untested.) The folder and the file
+; let SYSTEM and Administrators alone in, not inherited: anyone who may list
+; a folder may open what is in it for its attributes, without a share check,
+; and a handle another user kept so would leave the lock pending deletion
+; after the run, failing every later one. The folder goes when a run ends
+; and no other run holds its lock there, deleted so that its name is free at
+; once even while another program still holds the folder open; after a run
+; that was killed it stays, empty, for the next run to take.
+!define SETUP_LOCK_FOLDER "$PROGRAMFILES64\${KESTRUNE_TITLE} Setup"
+!define SETUP_LOCK "${SETUP_LOCK_FOLDER}\Setup.lock"
+!define SETUP_LOCK_SDDL "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)"
+!macro ONE_AT_A_TIME UN
+  StrCpy $Lock 0
+  System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w "${SETUP_LOCK_SDDL}", i 1, *p .r2, p 0) i .r0 ?e'
   Pop $1
+  ${If} $0 = 0
+    MessageBox MB_OK|MB_ICONSTOP "Setup could not make its lock, ${SETUP_LOCK} (error $1). Nothing was changed." /SD IDOK
+    SetErrorLevel ${EXIT_FAILED}
+    Quit
+  ${EndIf}
+  ; SECURITY_ATTRIBUTES: nLength, (padding), lpSecurityDescriptor, bInheritHandle
+  System::Call '*(i 24, i 0, p r2, i 0, i 0) p .r3'
+  ; A run that ends removes the folder when it is empty: one removed between
+  ; this run's making it and opening the file in it is made again.
+  ${ForEach} $4 1 3 + 1
+    System::Call 'kernel32::CreateDirectoryW(w "${SETUP_LOCK_FOLDER}", p r3)'
+    ; Its DACL (DACL_SECURITY_INFORMATION) set again: the folder may be
+    ; one a killed run left.
+    System::Call 'advapi32::SetFileSecurityW(w "${SETUP_LOCK_FOLDER}", i 4, p r2)'
+    ; GENERIC_READ | GENERIC_WRITE | DELETE, no sharing, OPEN_ALWAYS,
+    ; FILE_FLAG_DELETE_ON_CLOSE | FILE_ATTRIBUTE_HIDDEN
+    System::Call 'kernel32::CreateFileW(w "${SETUP_LOCK}", i 0xC0010000, i 0, p r3, i 4, i 0x04000002, p 0) p .r0 ?e'
+    Pop $1
+    ${If} $0 P<> -1
+    ${OrIf} $1 <> 3 ; ERROR_PATH_NOT_FOUND
+      ${Break}
+    ${EndIf}
+  ${Next}
+  System::Free $3
+  System::Call 'kernel32::LocalFree(p r2)'
   ${If} $0 P= -1
     ${If} $1 = 32 ; ERROR_SHARING_VIOLATION
       MessageBox MB_OK|MB_ICONSTOP "Another ${KESTRUNE_TITLE} Setup is at work. Let it finish, then try again." /SD IDOK
-      SetErrorLevel ${EXIT_BUSY}
-    ${Else}
-      MessageBox MB_OK|MB_ICONSTOP "Setup could not make its lock, ${SETUP_LOCK} (error $1). Nothing was changed." /SD IDOK
-      SetErrorLevel ${EXIT_FAILED}
+      !insertmacro END_RUN "${UN}" ${EXIT_BUSY}
     ${EndIf}
-    Quit
+    MessageBox MB_OK|MB_ICONSTOP "Setup could not make its lock, ${SETUP_LOCK} (error $1). Nothing was changed." /SD IDOK
+    !insertmacro END_RUN "${UN}" ${EXIT_FAILED}
   ${EndIf}
+  StrCpy $Lock $0
 !macroend
+
+!macro RELEASE_LOCK UN
+; The lock goes, and its folder when no other run has its lock there: with
+; POSIX semantics (FILE_DISPOSITION_FLAG_DELETE | _POSIX_SEMANTICS, NTFS),
+; the name is free at once whoever holds the folder open; where those are
+; not known, as a folder is removed.
+Function ${UN}ReleaseLock
+  Push $0
+  ${If} $Lock P<> 0
+    System::Call 'kernel32::CloseHandle(p $Lock)'
+    StrCpy $Lock 0
+  ${EndIf}
+  ; DELETE, shared with all, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS |
+  ; FILE_FLAG_OPEN_REPARSE_POINT
+  System::Call 'kernel32::CreateFileW(w "${SETUP_LOCK_FOLDER}", i 0x00010000, i 7, p 0, i 3, i 0x02200000, p 0) p .r0'
+  ${If} $0 P<> -1
+    ; FileDispositionInfoEx
+    System::Call 'kernel32::SetFileInformationByHandle(p r0, i 21, *i 3, i 4) i .s'
+    System::Call 'kernel32::CloseHandle(p r0)'
+    Pop $0
+    ${If} $0 = 0
+      RMDir "${SETUP_LOCK_FOLDER}"
+    ${EndIf}
+  ${EndIf}
+  Pop $0
+FunctionEnd
+!macroend
+!insertmacro RELEASE_LOCK ""
+!insertmacro RELEASE_LOCK "un."
+
+Function .onGUIEnd
+  Call ReleaseLock
+FunctionEnd
+Function .onInstSuccess
+  Call ReleaseLock
+FunctionEnd
+Function .onInstFailed
+  Call ReleaseLock
+FunctionEnd
+Function un.onGUIEnd
+  Call un.ReleaseLock
+FunctionEnd
+Function un.onUninstSuccess
+  Call un.ReleaseLock
+FunctionEnd
+Function un.onUninstFailed
+  Call un.ReleaseLock
+FunctionEnd
 
 ; --- only under Program Files ----------------------------------------------
 ; Only administrators can change anything under Program Files; a folder made
@@ -441,8 +553,7 @@ FunctionEnd
 
 !macro REFUSE_FOLDER TEXT
   MessageBox MB_OK|MB_ICONSTOP "${TEXT}" /SD IDOK
-  SetErrorLevel ${EXIT_FOLDER}
-  Quit
+  !insertmacro END_RUN "" ${EXIT_FOLDER}
 !macroend
 
 ; --- the Windows it runs on --------------------------------------------------
@@ -500,15 +611,15 @@ Function .onInit
   !insertmacro REFUSE_OLD_WINDOWS
   SetShellVarContext all
   SetRegView 64
-  !insertmacro ONE_AT_A_TIME
+  !insertmacro ONE_AT_A_TIME ""
+  Call RefuseUnusableFolder
   Call FindInstalled
   StrCpy $WelcomeText "Setup will install ${KESTRUNE_TITLE} ${KESTRUNE_VERSION} on your computer.$\r$\n$\r$\nClick Next to continue."
   ${If} $Installed != ""
     ${VersionCompare} $Installed ${KESTRUNE_VERSION} $0
     ${If} $0 == 1
       MessageBox MB_OK|MB_ICONSTOP "${KESTRUNE_TITLE} $Installed is installed, which is newer than this installer's ${KESTRUNE_VERSION}. To install ${KESTRUNE_VERSION}, uninstall $Installed first (Settings, Apps)." /SD IDOK
-      SetErrorLevel ${EXIT_NEWER}
-      Quit
+      !insertmacro END_RUN "" ${EXIT_NEWER}
     ${EndIf}
     ; 1.0.0 could install anywhere: a folder outside Program Files may hold
     ; files any user put there, which are not upgraded in place.
@@ -516,7 +627,9 @@ Function .onInit
     Call SafeFolder
     Pop $1
     ${If} $1 <> 1
-      !insertmacro REFUSE_FOLDER "${KESTRUNE_TITLE} $Installed is installed in $InstalledFolder, outside $PROGRAMFILES64, where other users may have changed its files. Setup installs and upgrades ${KESTRUNE_TITLE} only under $PROGRAMFILES64.$\r$\n$\r$\nUninstall $Installed (Settings, Apps), then run Setup again. Nothing was changed."
+      ; Its uninstaller, which Settings starts elevated, may be another
+      ; user's program by now: it is removed by hand.
+      !insertmacro REFUSE_FOLDER "${KESTRUNE_TITLE} $Installed is installed in $InstalledFolder, outside $PROGRAMFILES64, where other users may have changed its files, its uninstaller among them. Setup installs and upgrades ${KESTRUNE_TITLE} only under $PROGRAMFILES64.$\r$\n$\r$\nDo not run that uninstaller, nor remove it in Settings, Apps: remove it by hand. Delete the folder $InstalledFolder, the key ${KESTRUNE_TITLE} under HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall (Settings' entry) and the ${KESTRUNE_TITLE} entry or folder in the Start menu, then run Setup again. Nothing was changed."
     ${EndIf}
     ${If} $0 == 0
       StrCpy $WelcomeText "${KESTRUNE_TITLE} ${KESTRUNE_VERSION} is installed in $INSTDIR.$\r$\n$\r$\nSetup will repair it: every file is put back as this version installs it.$\r$\n$\r$\nClick Next to continue."
@@ -533,6 +646,27 @@ Function .onInit
     ${EndIf}
   ${EndIf}
   Call WaitUntilClosed
+FunctionEnd
+
+; A folder given with /D= that NSIS cannot use (C:Tools, relative to the
+; drive's current folder; %ProgramFiles%\KX, which nothing expands;
+; C:/Program Files/KX) it replaces with the default folder without a word:
+; the caller is told instead. (NSIS takes /D= off its own copy of the
+; command line; Windows' copy keeps it, and NSIS takes the rest of the line.)
+Function RefuseUnusableFolder
+  System::Call 'kernel32::GetCommandLineW() w .r0'
+  StrLen $1 $0
+  ${ForEach} $2 0 $1 + 1
+    StrCpy $3 $0 4 $2
+    ${If} $3 S== " /D="
+      IntOp $2 $2 + 4
+      StrCpy $3 $0 "" $2
+      ${If} $3 != $INSTDIR
+        !insertmacro REFUSE_FOLDER "$(^Name) cannot install into $3, as given with /D=: that is no full path (a drive, a backslash after it, backslashes between the folders, no variables). Nothing was installed."
+      ${EndIf}
+      ${Break}
+    ${EndIf}
+  ${Next}
 FunctionEnd
 
 Function SkipWhenInstalled
@@ -599,8 +733,7 @@ FunctionEnd
 Function Failed
   Call RollBack
   MessageBox MB_OK|MB_ICONSTOP "Setup could not write the files of ${KESTRUNE_TITLE} ${KESTRUNE_VERSION} to $INSTDIR. Nothing was changed." /SD IDOK
-  SetErrorLevel ${EXIT_FAILED}
-  Quit
+  !insertmacro END_RUN "" ${EXIT_FAILED}
 FunctionEnd
 
 ; --- installing ----------------------------------------------------------------
@@ -608,6 +741,25 @@ Section "${KESTRUNE_TITLE}" SectionProgram
   SectionIn RO
   SetShellVarContext all
   SetRegView 64
+  ; The folders above INSTDIR that this install makes, or that the first
+  ; install into it made.
+  ClearErrors
+  ReadRegDWORD $MadeParents HKLM "${UNINSTALL_KEY}" "${MADE_PARENTS_VALUE}"
+  ${If} ${Errors}
+  ${OrIfNot} ${FileExists} "$INSTDIR\*.*"
+    StrCpy $MadeParents 0
+  ${EndIf}
+  ${IfNot} ${FileExists} "$INSTDIR\*.*"
+    ${GetParent} "$INSTDIR" $0
+    ${Do}
+      ${If} $0 == ""
+      ${OrIf} ${FileExists} "$0\*.*"
+        ${ExitDo}
+      ${EndIf}
+      IntOp $MadeParents $MadeParents + 1
+      ${GetParent} "$0" $0
+    ${Loop}
+  ${EndIf}
   ; A working folder that is a link goes first: nothing is moved through it.
   Call ClearLinks
   ; A run that was cut off (power, a killed process) and not yet put right
@@ -685,6 +837,9 @@ Section "${KESTRUNE_TITLE}" SectionProgram
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S _?=$INSTDIR'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ${If} $MadeParents > 0
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "${MADE_PARENTS_VALUE}" $MadeParents
+  ${EndIf}
   SetErrorLevel ${EXIT_DONE}
 SectionEnd
 
@@ -696,6 +851,24 @@ SectionEnd
 ; run as SYSTEM that is C:\Windows\Temp, where any user may put files.
 !define CLEAN_UP "/KESTRUNE-REMOVE-UNINSTALLER"
 !define CLEAN_UP_COPY "${KESTRUNE_TITLE}-cleanup.exe"
+; With it, how many of the folders above the installed one to remove, empty.
+!define CLEAN_UP_PARENTS "/KESTRUNE-PARENTS="
+
+; The empty folders above INSTDIR that the first install made, COUNT of
+; them, go; never Program Files, nor a folder that holds anything.
+!macro REMOVE_MADE_PARENTS COUNT
+  IntOp $2 0 + ${COUNT}
+  StrCpy $1 "$INSTDIR"
+  ${DoWhile} $2 > 0
+    ${GetParent} "$1" $1
+    ${If} $1 == ""
+    ${OrIf} $1 == "$PROGRAMFILES64"
+      ${Break}
+    ${EndIf}
+    RMDir "$1"
+    IntOp $2 $2 - 1
+  ${Loop}
+!macroend
 
 Function un.onInit
   SetShellVarContext all
@@ -706,12 +879,17 @@ Function un.onInit
   ${IfNot} ${Errors}
     !insertmacro DELETE_WHEN_FREE "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
+    ClearErrors
+    ${GetOptions} $0 "${CLEAN_UP_PARENTS}" $1
+    ${IfNot} ${Errors}
+      !insertmacro REMOVE_MADE_PARENTS $1
+    ${EndIf}
     Delete /REBOOTOK "$EXEPATH"
     RMDir /REBOOTOK "$EXEDIR"
     SetErrorLevel ${EXIT_DONE}
     Quit
   ${EndIf}
-  !insertmacro ONE_AT_A_TIME
+  !insertmacro ONE_AT_A_TIME "un."
   ; The recovery of an upgrade or install cut off while it moved the files
   ; (the RunOnce entry): the old version back as it was, and nothing else.
   ${GetParameters} $0
@@ -719,8 +897,7 @@ Function un.onInit
   ${GetOptions} $0 "${RECOVER_OPTION}" $1
   ${IfNot} ${Errors}
     Call un.RollBack
-    SetErrorLevel ${EXIT_DONE}
-    Quit
+    !insertmacro END_RUN "un." ${EXIT_DONE}
   ${EndIf}
   Call un.WaitUntilClosed
 FunctionEnd
@@ -731,8 +908,7 @@ Function un.Failed
   !insertmacro KESTRUNE_EACH_FOLDER_UP FOLDER_OUT "$INSTDIR\${OLD}"
   RMDir "$INSTDIR\${OLD}"
   MessageBox MB_OK|MB_ICONSTOP "${KESTRUNE_TITLE} could not be removed from $INSTDIR: a file is in use. Nothing was changed." /SD IDOK
-  SetErrorLevel ${EXIT_FAILED}
-  Quit
+  !insertmacro END_RUN "un." ${EXIT_FAILED}
 FunctionEnd
 
 Section "Uninstall"
@@ -754,6 +930,8 @@ Section "Uninstall"
   !insertmacro KESTRUNE_EACH_FOLDER_UP FOLDER_OUT "$INSTDIR"
 
   Delete "$SMPROGRAMS\${KESTRUNE_TITLE}.lnk"
+  ReadRegDWORD $MadeParents HKLM "${UNINSTALL_KEY}" "${MADE_PARENTS_VALUE}"
+  IntOp $MadeParents $MadeParents + 0
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   DeleteRegKey HKLM "${FORMER_FOLDER_KEY}"
   DeleteRegKey /ifempty HKLM "Software\${KESTRUNE_VENDOR}"
@@ -761,10 +939,11 @@ Section "Uninstall"
   ${If} $EXEDIR == $INSTDIR
     InitPluginsDir
     CopyFiles /SILENT "$EXEPATH" "$PLUGINSDIR\${CLEAN_UP_COPY}"
-    Exec '"$PLUGINSDIR\${CLEAN_UP_COPY}" /S ${CLEAN_UP} _?=$INSTDIR'
+    Exec '"$PLUGINSDIR\${CLEAN_UP_COPY}" /S ${CLEAN_UP} ${CLEAN_UP_PARENTS}$MadeParents _?=$INSTDIR'
   ${Else}
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
+    !insertmacro REMOVE_MADE_PARENTS $MadeParents
   ${EndIf}
   SetErrorLevel ${EXIT_DONE}
 SectionEnd

@@ -24,6 +24,11 @@
 #     mismatch, or a package the archive does not serve, ends the caller
 #     with a message (tools/windows/deps.sh adds the deb-src entries).
 #
+#   dsc_in_index DSC
+#     Whether DSC is, byte for byte, the .dsc of that name that the archive's
+#     signed index names (apt-cache showsrc: the deb-src lists apt checked
+#     against the archive's key): its SHA-256 the one the index gives.
+#
 #   fetch_orig NAME VERSION DIR
 #     Only the upstream tarball of Debian's source package NAME at VERSION,
 #     where that is all the build takes (or all the archive serves of a
@@ -47,9 +52,7 @@ fetch_source() {
     fi
     [ -f "$source_dsc" ] || { echo "no $source_dsc"; exit 1; }
     # The .dsc is the one the archive's index names...
-    want=$(apt-cache showsrc "$name" |
-        awk -v f="$(basename "$source_dsc")" '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 } on && $3 == f && !seen++ { print $1 }')
-    [ -n "$want" ] && [ "$want" = "$(sha256sum <"$source_dsc" | cut -c1-64)" ] ||
+    dsc_in_index "$source_dsc" ||
         { echo "$(basename "$source_dsc") does not match the archive's index; remove $into to fetch it again"; exit 1; }
     # ...and every file it lists has the size and checksum it gives.
     listed=$(sed -n '/^Checksums-Sha256:/,/^[^ ]/{/^ /p}' "$source_dsc")
@@ -60,6 +63,14 @@ fetch_source() {
             { echo "$file does not match $(basename "$source_dsc"); remove $into to fetch it again"; exit 1; }
         echo "checked against $(basename "$source_dsc"): $file"
     done <<<"$listed"
+}
+
+dsc_in_index() {
+    local file want
+    file=$(basename "$1")
+    want=$(apt-cache showsrc "${file%%_*}" |
+        awk -v f="$file" '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 } on && $3 == f && !seen++ { print $1 }')
+    [ -n "$want" ] && [ "$want" = "$(sha256sum <"$1" | cut -c1-64)" ]
 }
 
 fetch_orig() {

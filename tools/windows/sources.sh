@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Copies into DEST the corresponding source of what the Windows packages
 # ship that was built from source: the Debian source packages, exactly as
-# fetched (each .dsc with the files it names, their SHA-256 checked against
-# it), and the files that say how they were built.
+# fetched (each .dsc checked against the archive's signed index again, and
+# the files it names, their SHA-256 checked against it), and the files that
+# say how they were built.
 #
 #   tools/windows/sources.sh BUILD DEST
 #
@@ -17,6 +18,7 @@
 # among them.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../errtrap.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/debsource.sh"
 build=$1 dest=$2
 list=$build/generated/sources.txt
 [ -f "$list" ] || { echo "sources.sh: no $list (make windows writes it)" >&2; exit 1; }
@@ -26,11 +28,14 @@ mkdir -p "$dest" "$cache/debian-src"
 # The files a .dsc names, with their SHA-256.
 dsc_files() { sed -n '/^Checksums-Sha256:/,/^[^ ]/{/^ /p}' "$1" | awk '{ print $1, $3 }'; }
 
-# copy_dsc DSC: the .dsc and its files into DEST, each checked against it. A
-# file the archive did not serve is named in DEST/SOURCES-MISSING.txt.
+# copy_dsc DSC: the .dsc, the one the archive's index names, and its files
+# into DEST, each checked against it. A file the archive did not serve is
+# named in DEST/SOURCES-MISSING.txt.
 copy_dsc() {
     local dsc=$1 dir sum name
     dir=$(dirname "$dsc")
+    dsc_in_index "$dsc" ||
+        { echo "sources.sh: $dsc is not the $(basename "$dsc") that the archive's signed index names" >&2; exit 1; }
     [ -n "$(dsc_files "$dsc")" ] || { echo "sources.sh: $dsc names no files" >&2; exit 1; }
     cp "$dsc" "$dest/" && basename "$dsc"
     while read -r sum name; do

@@ -28,7 +28,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
-MODULES = ["test_package", "test_installer", "test_program"]
+MODULES = ["test_package", "test_installer", "test_program", "test_hardening"]
 
 
 def cases():
