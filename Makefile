@@ -32,7 +32,9 @@
 #                    same, then a signed one checked (tools/release-check.sh);
 #                    a newer Debian source is a warning there
 # make fresh-check   every install step above on a pristine Debian 12 root
-#                    (debootstrap), twice, as root (tools/fresh-check.sh)
+#                    (mmdebstrap, its base tarball kept a day in a root-only
+#                    cache), twice, as root (tools/fresh-check.sh); logs in
+#                    build-fresh/logs/
 BUILD    ?= build
 JOBS     ?= $(shell nproc)
 PACKAGES := cmake make g++ qt6-base-dev libgl-dev fonts-liberation2 \
@@ -217,9 +219,13 @@ release-check: windows-deps
 	@$(MAKE) --no-print-directory deps PACKAGES="$(RELEASE_CHECK_PACKAGES)"
 	JOBS=$(WINDOWS_JOBS) tools/release-check.sh
 
-# Every install step on a Debian 12 root made anew by debootstrap, run twice:
-# what a machine that never ran them meets. As root; installs nothing here.
+# Every install step on a Debian 12 root made anew by mmdebstrap, run twice:
+# what a machine that never ran them meets. As root; installs nothing here
+# but mmdebstrap.
+FRESH_CHECK_PACKAGES := mmdebstrap
+
 .PHONY: fresh-check
 
 fresh-check:
+	@tools/deps.sh $(FRESH_CHECK_PACKAGES)
 	tools/fresh-check.sh
