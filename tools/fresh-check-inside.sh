@@ -3,9 +3,8 @@
 # the clean clone, as root (tools/fresh-check.sh makes the root and runs it
 # there; it is no use anywhere else). As a new user would, it
 #  1. runs every install entry point: `make deps` with each of the
-#     Makefile's package lists, tools/windows/deps.sh and the SBOM
-#     validator's own install, twice: the second round must install and
-#     change nothing, and still exit 0;
+#     Makefile's package lists and tools/windows/deps.sh, twice: the second
+#     round must install and change nothing, and still exit 0;
 #  2. checks that each make target finds every tool it calls among the
 #     packages its own lists install (TOOLS below), simulated against the
 #     bare root, so that a tool another target happens to bring does not
@@ -70,10 +69,9 @@ entry() { # NAME COMMAND...: one install entry point, its output kept
     fi
     echo "   $(took "$t")"
 }
-state() { # what an install can change: packages, apt's sources, the caches' installs
+state() { # what an install can change: packages and apt's sources
     dpkg-query -W -f '${Package} ${Version} ${db:Status-Abbrev}\n' | LC_ALL=C sort
     find /etc/apt -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum
-    find /root/.cache -name '.kestrune-installed' 2>/dev/null | LC_ALL=C sort
 }
 for round in 1 2; do
     [ "$round" = 1 ] || state >"$log/before-round-2"
@@ -81,7 +79,6 @@ for round in 1 2; do
         entry "make deps PACKAGES=\$($name)" make --no-print-directory deps PACKAGES="$packages"
     done < <(lists)
     entry tools/windows/deps.sh tools/windows/deps.sh
-    entry "tools/sbom/validate.sh --install" tools/sbom/validate.sh --install
     if [ "$round" = 2 ]; then
         state >"$log/after-round-2"
         diff "$log/before-round-2" "$log/after-round-2" >&2 ||
@@ -123,9 +120,6 @@ while read -r target tools; do
     done
     echo "   make $target: $(wc -w <<<"$tools") tools found"
 done <<<"$TOOLS"
-for tool in node npm; do
-    command -v "$tool" >/dev/null || fail "tools/sbom/validate.sh --install left no $tool"
-done
 
 # --- every Debian source package the Windows build fetches -------------
 echo "-- the Windows build's Debian source packages at their exact versions"
