@@ -126,8 +126,11 @@ network_apt=$(apt-config dump | grep -E '^Acquire::(Check-Valid-Until|Check-Date
 # mmdebstrap installs; its clean-up leaves the base without them or apt's
 # lists). The network's apt settings and dpkg's unsafe-io (as in the root
 # below) hold while mmdebstrap installs, and are not kept in the base.
-# A base without its recorded SHA-256 is made anew.
 base=$cache/base-$suite-$(date -u +%Y%m%d).tar
+rm -rf --one-file-system "$root" "$archives" "$work/kept-root"
+mkdir -p "$root" "$archives"
+mount -t tmpfs -o size=20g,mode=755 kestrune-fresh "$root"
+# (A base without its recorded SHA-256 is made anew.)
 if [ ! -f "$base" ] || [ ! -f "$base.sha256" ]; then
     t=$(now)
     echo "== mmdebstrap $suite into ${base/#"$HOME"/\~}"
@@ -135,8 +138,10 @@ if [ ! -f "$base" ] || [ ! -f "$base.sha256" ]; then
     rm -f "$base.part" "$base.sha256"
     aptopts=()
     while IFS= read -r line; do [ -z "$line" ] || aptopts+=(--aptopt="$line"); done <<<"$network_apt"
+    # mmdebstrap makes the base in a folder of TMPDIR: the root's tmpfs,
+    # empty till the base is made.
     # shellcheck disable=SC2016 # the hooks' $1 is mmdebstrap's: the root it is making
-    (umask 077 && mmdebstrap --mode=root --variant=debootstrap --format=tar --keyring="$keyring" \
+    (umask 077 && TMPDIR=$root mmdebstrap --mode=root --variant=debootstrap --format=tar --keyring="$keyring" \
         "${aptopts[@]}" --dpkgopt=force-unsafe-io --skip=essential/unlink \
         --setup-hook='mkdir -p "$1/var/cache/apt/archives"' \
         --setup-hook="mount --bind '$cache/debs' \"\$1/var/cache/apt/archives\"" \
@@ -156,9 +161,6 @@ fi
 
 # --- the root: the base, a clone, this machine's network -----------------------
 t=$(now)
-rm -rf --one-file-system "$root" "$archives" "$work/kept-root"
-mkdir -p "$root" "$archives"
-mount -t tmpfs -o size=20g,mode=755 kestrune-fresh "$root"
 tar -C "$root" -xf "$base"
 # The network settings above; the name server; the certificate authorities
 # this machine adds for its network, and the variables that point programs
