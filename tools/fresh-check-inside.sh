@@ -34,7 +34,7 @@ windows       cmake ninja x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-gcc-po
 windows-test  /usr/lib/wine/wine64 /usr/lib/wine/wineserver Xvfb openbox xdotool unzip strace pgrep convert python3:pefile osslsigncode openssl python3:http.server
 windows-a11y-test mmdebstrap xdotool unzip unshare chroot
 release       git gzip lintian dpkg-deb dpkg-shlibdeps file osslsigncode gpg zip
-release-check git openssl osslsigncode gpg unzip lintian Xvfb openbox xdotool /usr/lib/wine/wine64 python3:jsonschema
+release-check git openssl osslsigncode gpg unzip lintian Xvfb openbox xdotool /usr/lib/wine/wine64 python3:jsonschema reprotest diffoscope faketime disorderfs fusermount /usr/lib/locale/et_EE.utf8/LC_COLLATE
 fresh-check   mmdebstrap unshare
 package       cmake cpack dpkg-deb dpkg-shlibdeps file lintian
 package-test  Xvfb xdotool xprop xwininfo
