@@ -28,7 +28,7 @@
 #                    while Debian lists a newer version of a source package
 #                    the Windows packages are built from
 #                    (tools/windows/debian-sources.sh)
-# make release-check two releases from a fresh clone, the second built under
+# make release-check two releases from fresh clones, the second built under
 #                    reprotest's variations, byte for byte the same (else
 #                    diffoscope's report in build-release-check/), then a
 #                    signed one checked (tools/release-check.sh); a newer
