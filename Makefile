@@ -28,11 +28,15 @@
 #                    while Debian lists a newer version of a source package
 #                    the Windows packages are built from
 #                    (tools/windows/debian-sources.sh)
-# make release-check two releases from two fresh clones, byte for byte the
-#                    same, then a signed one checked (tools/release-check.sh);
-#                    a newer Debian source is a warning there
+# make release-check two releases from fresh clones, the second built under
+#                    reprotest's variations, byte for byte the same (else
+#                    diffoscope's report in build-release-check/), then a
+#                    signed one checked (tools/release-check.sh); a newer
+#                    Debian source is a warning there
 # make fresh-check   every install step above on a pristine Debian 12 root
-#                    (debootstrap), twice, as root (tools/fresh-check.sh)
+#                    (mmdebstrap, its base tarball kept a day in a root-only
+#                    cache), twice, as root (tools/fresh-check.sh); logs in
+#                    build-fresh/logs/
 BUILD    ?= build
 JOBS     ?= $(shell nproc)
 PACKAGES := cmake make g++ qt6-base-dev libgl-dev fonts-liberation2 \
@@ -205,7 +209,10 @@ bench-windows: windows-deps
 # build-release-windows/, and fills dist/; tools/release-check.sh works in
 # build-release-check/.
 RELEASE_PACKAGES := $(PACKAGES) $(PACKAGE_PACKAGES) git gzip osslsigncode gnupg
-RELEASE_CHECK_PACKAGES := $(RELEASE_PACKAGES) openssl unzip xvfb openbox xdotool
+# reprotest varies the second build (faketime, disorderfs, a real locale
+# from locales-all); diffoscope shows where two builds differ.
+RELEASE_CHECK_PACKAGES := $(RELEASE_PACKAGES) openssl unzip xvfb openbox xdotool \
+                          reprotest diffoscope-minimal faketime disorderfs locales-all
 
 .PHONY: release release-check
 
@@ -217,9 +224,13 @@ release-check: windows-deps
 	@$(MAKE) --no-print-directory deps PACKAGES="$(RELEASE_CHECK_PACKAGES)"
 	JOBS=$(WINDOWS_JOBS) tools/release-check.sh
 
-# Every install step on a Debian 12 root made anew by debootstrap, run twice:
-# what a machine that never ran them meets. As root; installs nothing here.
+# Every install step on a Debian 12 root made anew by mmdebstrap, run twice:
+# what a machine that never ran them meets. As root; installs nothing here
+# but mmdebstrap.
+FRESH_CHECK_PACKAGES := mmdebstrap
+
 .PHONY: fresh-check
 
 fresh-check:
+	@tools/deps.sh $(FRESH_CHECK_PACKAGES)
 	tools/fresh-check.sh

@@ -5,23 +5,13 @@
 #   tools/fresh-check.sh        (as root: it makes and enters a Debian root)
 #
 # In a mount namespace of its own (whatever it mounts is gone when it ends,
-# however it ends), it makes a pristine Debian 12 root with debootstrap (the
-# base tarball is kept for the day in the cache below), puts a clean clone
-# of this checkout's commit in it, and there, as a new user would:
-#  1. installs make and git, which a newcomer needs to get this far;
-#  2. runs every install entry point: `make deps` with each of the
-#     Makefile's package lists, tools/windows/deps.sh and the SBOM
-#     validator's own install, twice: the second round must install and
-#     change nothing, and still exit 0;
-#  3. checks that each make target finds every tool it calls among the
-#     packages its own lists install (TOOLS below), simulated against the
-#     bare root, so that a tool another target happens to bring does not
-#     hide a missing one;
-#  4. checks that every Debian source package the Windows build fetches
-#     (packaging/windows/debian-sources.txt) resolves at its exact version.
-# It stops at the first step that fails, naming it. Nothing is installed
-# into this machine: from it come only the debootstrap program (unpacked
-# from its .deb into the cache when it is not installed), the archive's
+# however it ends), it unpacks a pristine Debian 12 root that mmdebstrap
+# made (the base tarball is made once a day and kept in the cache below),
+# puts a clean clone of this checkout's commit in it, installs make and git
+# there as a newcomer does to get this far, and runs tools/fresh-check-
+# inside.sh in it: every install entry point twice, each target's tools
+# among its own package lists, the Windows build's Debian sources.
+# Nothing is installed into this machine. From it come only the archive's
 # keyring and the name server, and the .deb files apt has downloaded here
 # (/var/cache/apt/archives), linked in so that nothing is fetched twice;
 # the .deb files the root downloads are kept in the cache for the next run.
@@ -29,10 +19,15 @@
 # its logs and the base are on disk. It works in build-fresh/ and can run
 # beside make test.
 #
+# The cache is root's alone: a base tarball or a .deb another user could
+# change would become the root the check trusts, so the check refuses a
+# cache folder that anyone but root can write to (or that sits in one), and
+# unpacks a base only if it still has the SHA-256 recorded when it was made.
+#
 # KESTRUNE_FRESH_CACHE (default ~/.cache/kestrune-fresh) holds the base
-# tarballs, debootstrap and the .deb files; KESTRUNE_FRESH_DIR (default
-# build-fresh) the root's mount point and its logs; KESTRUNE_FRESH_KEEP=1
-# keeps a copy of the root in build-fresh/kept-root.
+# tarballs and the .deb files; KESTRUNE_FRESH_DIR (default build-fresh) the
+# root's mount point and its logs; KESTRUNE_FRESH_KEEP=1 keeps a copy of the
+# root in build-fresh/kept-root.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/errtrap.sh"
 
@@ -41,125 +36,6 @@ now() { date +%s; }
 started=$(now)
 took() { echo "$(( $(now) - $1 )) s"; }
 
-# --- what each target calls, and which Makefile target installs it ----------
-# One target a line: the commands it runs (found on PATH), files it needs
-# (absolute paths) and Python modules (python3:MODULE). A target must find
-# each among the packages its own lists install (make -n TARGET names them).
-TOOLS=$(cat <<'EOF'
-run           cmake make g++ /usr/lib/qt6/libexec/moc /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
-test          cmake ctest cpack g++ desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps apt-cache rsvg-convert strace Xvfb orca speech-dispatcher dbus-daemon /usr/libexec/at-spi-bus-launcher openbox xdotool pgrep script /usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so
-test-x11      Xvfb openbox xdotool xprop xwininfo
-test-wayland  weston Xwayland Xvfb xprop xwininfo ip /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so
-walk-asan     cmake g++
-windows       cmake ninja x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-gcc-posix x86_64-w64-mingw32-gcc i686-w64-mingw32-gcc i686-w64-mingw32-g++ /usr/include/zlib.h x86_64-w64-mingw32-objdump x86_64-w64-mingw32-windres /usr/lib/qt6/libexec/moc dpkg-source dpkg-parsechangelog autoreconf aclocal automake libtoolize scons python3 python3:pefile zip /usr/lib/wine/wine64
-windows-test  /usr/lib/wine/wine64 /usr/lib/wine/wineserver Xvfb openbox xdotool unzip strace pgrep convert python3:pefile osslsigncode openssl python3:http.server
-windows-a11y-test mmdebstrap xdotool unzip unshare chroot
-release       git gzip lintian dpkg-deb dpkg-shlibdeps file osslsigncode gpg zip
-release-check git openssl osslsigncode gpg unzip lintian Xvfb openbox xdotool /usr/lib/wine/wine64 python3:jsonschema
-package       cmake cpack dpkg-deb dpkg-shlibdeps file lintian
-package-test  Xvfb xdotool xprop xwininfo
-screenshots   Xvfb xdotool openbox convert import
-bench         Xvfb strace pkg-config /usr/include/xcb/damage.h
-EOF
-)
-
-if [ "${1:-}" = --inside ]; then
-    # ===== inside the root, in the clean clone ================================
-    cd "$(dirname "${BASH_SOURCE[0]}")/.."
-    base_status=/var/lib/kestrune-fresh/base-status
-    log=/var/lib/kestrune-fresh
-    # Every package list the Makefile has, by name.
-    lists() {
-        make -s --no-print-directory -f Makefile -f - kestrune-fresh-lists <<'MK'
-kestrune-fresh-lists: ; @:$(foreach v,$(sort $(filter %PACKAGES,$(.VARIABLES))),$(info $(v)=$(strip $($(v)))))
-MK
-    }
-    entry() { # NAME COMMAND...: one install entry point, its output kept
-        local name=$1 t out; shift
-        t=$(now)
-        out=$log/round$round-$(echo "$name" | tr -c 'A-Za-z0-9_-' _).log
-        echo "-- round $round: $name"
-        # (A step that hangs, a fetch retried for ever, fails too.)
-        if ! timeout 1200 "$@" >"$out" 2>&1 </dev/null; then
-            tail -n 30 "$out" >&2
-            fail "round $round: $name exited non-zero or hung (its last lines above; all of it in build-fresh/logs/${out##*/})"
-        fi
-        # The second round finds everything there: nothing may be installed,
-        # no source added, no package list fetched again.
-        if [ "$round" = 2 ] && grep -E '^(Installing:|Adding deb-src|Setting up |Unpacking |Installing .* into )' "$out" >&2; then
-            fail "round 2: $name installed or changed something on its second run (above; build-fresh/logs/${out##*/})"
-        fi
-        echo "   $(took "$t")"
-    }
-    state() { # what an install can change: packages, apt's sources, the caches' installs
-        dpkg-query -W -f '${Package} ${Version} ${db:Status-Abbrev}\n' | LC_ALL=C sort
-        find /etc/apt -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum
-        find /root/.cache -name '.kestrune-installed' 2>/dev/null | LC_ALL=C sort
-    }
-    for round in 1 2; do
-        [ "$round" = 1 ] || state >"$log/before-round-2"
-        while IFS='=' read -r name packages; do
-            entry "make deps PACKAGES=\$($name)" make --no-print-directory deps PACKAGES="$packages"
-        done < <(lists)
-        entry tools/windows/deps.sh tools/windows/deps.sh
-        entry "tools/sbom/validate.sh --install" tools/sbom/validate.sh --install
-        if [ "$round" = 2 ]; then
-            state >"$log/after-round-2"
-            diff "$log/before-round-2" "$log/after-round-2" >&2 ||
-                fail "round 2 changed what is installed (diff above: < before, > after)"
-        fi
-    done
-
-    # --- each target's tools, from its own lists ---------------------------
-    echo "-- each target's tools among the packages its own lists install"
-    owner() { # the package that holds a command or file, or nothing
-        local p=$1 real
-        case $p in
-            python3:*) python3 -c "import ${p#python3:}; print(${p#python3:}.__file__)" 2>/dev/null | { read -r f && owner "$f"; }; return ;;
-            /*) real=$p ;;
-            *) real=$(command -v "$p") || return 0 ;;
-        esac
-        [ -e "$real" ] || return 0
-        real=$(readlink -f "$real")
-        { dpkg -S "$real" 2>/dev/null || dpkg -S "${real#/usr}" 2>/dev/null || dpkg -S "$(command -v "$p" 2>/dev/null)" 2>/dev/null; } |
-            sed -n '1s/:[^:]*$//p' | tr -d ' ' | tr ',' '\n' | sed 's/:.*//' | head -1
-    }
-    while read -r target tools; do
-        [ -n "$target" ] || continue
-        # The packages the target installs, as make -n shows its deps lines.
-        wanted=$(make -n --no-print-directory "$target" 2>/dev/null |
-            sed -n 's|^\(@\)\?tools/deps.sh ||p; s|^\(@\)\?tools/windows/deps.sh$|WINDOWS|p' | tr ' ' '\n' | sed '/^$/d' | LC_ALL=C sort -u)
-        grep -qx WINDOWS <<<"$wanted" && wanted=$(printf '%s\n' "$wanted" $(tools/windows/deps.sh --list) | grep -vx WINDOWS | LC_ALL=C sort -u)
-        [ -n "$wanted" ] || fail "make -n $target names no package list (tools/deps.sh) and no tools/windows/deps.sh"
-        # What those would install on the bare root, and what it has.
-        # shellcheck disable=SC2086 # one word per package
-        closure=$( { sed -n 's/^Package: //p' "$base_status"
-                     apt-get -s -o Dir::State::status="$base_status" install --no-install-recommends $wanted |
-                         sed -n 's/^Inst \([^ :]*\).*/\1/p'; } | LC_ALL=C sort -u)
-        for tool in $tools; do
-            pkg=$(owner "$tool")
-            [ -n "$pkg" ] || fail "make $target calls $tool, which no install step of the project installs"
-            grep -qx "$pkg" <<<"$closure" ||
-                fail "make $target calls $tool (package $pkg), which none of its own package lists installs: $(tr '\n' ' ' <<<"$wanted")"
-        done
-        echo "   make $target: $(wc -w <<<"$tools") tools found"
-    done <<<"$TOOLS"
-    for tool in node npm; do
-        command -v "$tool" >/dev/null || fail "tools/sbom/validate.sh --install left no $tool"
-    done
-
-    # --- every Debian source package the Windows build fetches -------------
-    echo "-- the Windows build's Debian source packages at their exact versions"
-    while read -r name version; do
-        uris=$(apt-get source --print-uris "$name=$version" 2>&1) ||
-            fail "apt-get source $name=$version: $(grep '^E:' <<<"$uris" | head -3)"
-        grep -q "\.dsc' " <<<"$uris" || fail "apt-get source --print-uris $name=$version names no .dsc"
-        echo "   $name $version"
-    done < <(awk '/^\[sources\]/ { on = 1; next } on && NF && $1 !~ /^#/ { print $2, $3 }' packaging/windows/debian-sources.txt)
-    exit 0
-fi
-
-# ===== on this machine ===========================================================
 [ "$(id -u)" = 0 ] || fail "run it as root (sudo make fresh-check): it makes and enters a Debian root"
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache=${KESTRUNE_FRESH_CACHE:-$HOME/.cache/kestrune-fresh}
@@ -172,13 +48,32 @@ if [ "${1:-}" != --in-namespace ]; then
     exec unshare --mount --propagation private "$0" --in-namespace
 fi
 
-mkdir -p "$cache/debs" "$work"
+# --- the cache: root's alone ---------------------------------------------------
+# private DIR: DIR (or, while it is not there, the nearest folder above it)
+# and every folder above that are root's and no one else can write to them
+# (a sticky /tmp does not do: another user could have made the folder
+# first).
+private() {
+    local d=$1
+    while [ ! -e "$d" ]; do d=$(dirname "$d"); done
+    d=$(readlink -f "$d")
+    while :; do
+        [ "$(stat -c %u "$d")" = 0 ] || fail "$1: $d is not root's; the fresh-check cache must be root's alone"
+        [ $(( 0$(stat -c %a "$d") & 022 )) = 0 ] ||
+            fail "$1: others can write to $d; the fresh-check cache must be root's alone"
+        [ "$d" != / ] || break
+        d=$(dirname "$d")
+    done
+}
+private "$cache"
+(umask 077 && mkdir -p "$cache/debs")
+mkdir -p "$work"
 commit=$(git -C "$top" rev-parse HEAD)
 [ -z "$(git -C "$top" status --porcelain --untracked-files=no)" ] ||
     echo "fresh-check: note: $top has uncommitted changes; the check takes the commit $commit"
 root=$work/root
-
 archives=$work/archives
+
 # The root lives in memory (a tmpfs of this namespace), its apt archive on
 # disk. Mounts are this namespace's alone; they are undone here too, even on
 # a failure, once every program still running in the root has been ended.
@@ -218,63 +113,66 @@ keep_debs() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-# --- debootstrap, from this machine or from its .deb ------------------------
-if command -v debootstrap >/dev/null; then
-    debootstrap=(debootstrap)
-else
-    dir=$cache/debootstrap
-    if [ ! -x "$dir/usr/sbin/debootstrap" ]; then
-        rm -rf "$dir" && mkdir -p "$dir/deb"
-        (cd "$dir/deb" && chmod 755 . && apt-get download debootstrap >/dev/null 2>&1) ||
-            fail "apt-get download debootstrap (this machine's package lists may need an apt-get update)"
-        dpkg-deb -x "$dir"/deb/debootstrap_*.deb "$dir"
-    fi
-    debootstrap=(env DEBOOTSTRAP_DIR="$dir/usr/share/debootstrap" "$dir/usr/sbin/debootstrap")
-fi
+# How this machine reaches the registries, which the base and the root share:
+# apt's proxy, and whether apt takes Release files past their date (as a
+# mirror frozen in time serves them). Nothing else of its settings comes
+# along.
+network_apt=$(apt-config dump | grep -E '^Acquire::(Check-Valid-Until|Check-Date|(https?|ftp)::Proxy[^ ]*) ' || true)
 
-# --- the base: debootstrap's Debian 12, made once a day -----------------------
+# --- the base: mmdebstrap's Debian 12, made once a day ------------------------
+# The sources a Debian 12 machine starts with: the release, its updates and
+# its security suite, binary packages only. The .deb files come from the
+# cache and go back to it (bound over the root's apt archive while
+# mmdebstrap installs; its clean-up leaves the base without them or apt's
+# lists). The network's apt settings and dpkg's unsafe-io (as in the root
+# below) hold while mmdebstrap installs, and are not kept in the base.
 base=$cache/base-$suite-$(date -u +%Y%m%d).tar
-if [ ! -f "$base" ]; then
-    t=$(now)
-    echo "== debootstrap $suite into $work/base"
-    rm -rf --one-file-system "$work/base"
-    link_debs "$cache/debs"
-    "${debootstrap[@]}" --cache-dir="$cache/debs" --keyring="$keyring" "$suite" "$work/base" "$mirror" \
-        >"$work/debootstrap.log" 2>&1 || { tail -n 30 "$work/debootstrap.log" >&2; fail "debootstrap $suite (its log: $work/debootstrap.log)"; }
-    # The sources a Debian 12 machine starts with: the release, its updates
-    # and its security suite, one-line entries, binary packages only.
-    cat >"$work/base/etc/apt/sources.list" <<EOF
-deb $mirror $suite main
-deb $mirror $suite-updates main
-deb http://deb.debian.org/debian-security $suite-security main
-EOF
-    rm -rf "$work/base/var/lib/apt/lists/"* "$work/base/var/cache/apt/archives/"*.deb
-    tar -C "$work/base" -cf "$base.part" . && mv "$base.part" "$base"
-    rm -rf --one-file-system "$work/base"
-    find "$cache" -maxdepth 1 -name "base-$suite-*.tar" ! -name "${base##*/}" -delete
-    echo "   base made in $(took "$t")"
-fi
-
-# --- the root: the base, a clone, this machine's network -----------------------
-t=$(now)
 rm -rf --one-file-system "$root" "$archives" "$work/kept-root"
 mkdir -p "$root" "$archives"
 mount -t tmpfs -o size=20g,mode=755 kestrune-fresh "$root"
+# (A base without its recorded SHA-256 is made anew.)
+if [ ! -f "$base" ] || [ ! -f "$base.sha256" ]; then
+    t=$(now)
+    echo "== mmdebstrap $suite into ${base/#"$HOME"/\~}"
+    link_debs "$cache/debs"
+    rm -f "$base.part" "$base.sha256"
+    aptopts=()
+    while IFS= read -r line; do [ -z "$line" ] || aptopts+=(--aptopt="$line"); done <<<"$network_apt"
+    # mmdebstrap makes the base in a folder of TMPDIR: the root's tmpfs,
+    # empty till the base is made.
+    # shellcheck disable=SC2016 # the hooks' $1 is mmdebstrap's: the root it is making
+    (umask 077 && TMPDIR=$root mmdebstrap --mode=root --variant=debootstrap --format=tar --keyring="$keyring" \
+        "${aptopts[@]}" --dpkgopt=force-unsafe-io --skip=essential/unlink \
+        --setup-hook='mkdir -p "$1/var/cache/apt/archives"' \
+        --setup-hook="mount --bind '$cache/debs' \"\$1/var/cache/apt/archives\"" \
+        --customize-hook='umount "$1/var/cache/apt/archives" && rm -f "$1/etc/apt/apt.conf.d/99mmdebstrap" "$1/etc/dpkg/dpkg.cfg.d/99mmdebstrap"' \
+        "$suite" "$base.part" \
+        "deb $mirror $suite main" \
+        "deb $mirror $suite-updates main" \
+        "deb http://deb.debian.org/debian-security $suite-security main") >"$work/mmdebstrap.log" 2>&1 ||
+        { tail -n 30 "$work/mmdebstrap.log" >&2; fail "mmdebstrap $suite (its log: $work/mmdebstrap.log)"; }
+    (cd "$cache" && sha256sum "${base##*/}.part" | sed 's/\.part$//' >"${base##*/}.sha256")
+    mv "$base.part" "$base"
+    find "$cache" -maxdepth 1 -name "base-$suite-*.tar*" ! -name "${base##*/}" ! -name "${base##*/}.sha256" -delete
+    echo "   base made in $(took "$t")"
+fi
+(cd "$cache" && sha256sum --quiet --strict -c "${base##*/}.sha256") >&2 ||
+    fail "$base is not the base mmdebstrap made (its SHA-256 is not the one recorded then, in ${base##*/}.sha256); remove both to make it anew"
+
+# --- the root: the base, a clone, this machine's network -----------------------
+t=$(now)
 tar -C "$root" -xf "$base"
-# How this machine reaches the registries, which the root shares: its name
-# server; apt's proxy, and whether apt takes Release files past their date
-# (as a mirror frozen in time serves them); the certificate authorities it
-# adds for its network, and the variables that point programs at them or at
-# a proxy. Nothing else of its settings comes along.
+# The network settings above; the name server; the certificate authorities
+# this machine adds for its network, and the variables that point programs
+# at them or at a proxy.
 cp /etc/resolv.conf "$root/etc/resolv.conf"
-apt-config dump | grep -E '^Acquire::(Check-Valid-Until|Check-Date|(https?|ftp)::Proxy[^ ]*) ' \
-    >"$root/etc/apt/apt.conf.d/00kestrune-fresh-network" || true
+[ -z "$network_apt" ] || printf '%s\n' "$network_apt" >"$root/etc/apt/apt.conf.d/00kestrune-fresh-network"
 if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
     mkdir -p "$root/usr/local/share/ca-certificates"
     cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
 fi
 network_env=()
-for v in NODE_EXTRA_CA_CERTS SSL_CERT_FILE SSL_CERT_DIR http_proxy https_proxy no_proxy HTTP_PROXY HTTPS_PROXY NO_PROXY; do
+for v in SSL_CERT_FILE SSL_CERT_DIR http_proxy https_proxy no_proxy HTTP_PROXY HTTPS_PROXY NO_PROXY; do
     [ -z "${!v:-}" ] || network_env+=("$v=${!v}")
 done
 # Packages unpack without a sync after every file (the usual rule in a
@@ -309,7 +207,7 @@ echo "   $(took "$t")"
 echo "== the install steps in the root, twice"
 t=$(now)
 status=0
-inroot bash /root/kestrune/tools/fresh-check.sh --inside || status=$?
+inroot bash /root/kestrune/tools/fresh-check-inside.sh || status=$?
 [ "$status" = 0 ] || fail "in the fresh root (its logs: $work/logs; KESTRUNE_FRESH_KEEP=1 keeps the root)"
 echo "   $(took "$t")"
 echo "fresh-check: passed in $(took "$started")"

@@ -2,10 +2,17 @@
 # make release-check: the release is the same bytes from any clone, and a
 # signed release verifies.
 #
-#  1. Two fresh clones of the checked-out commit, in folders of different
-#     depth and name, each run make release (unsigned) with a different
-#     umask, locale and time zone, minutes apart: every file in their dist/
-#     must be the same bytes.
+#  1. make release (unsigned) in a fresh clone of the checked-out commit,
+#     then again under Debian's reprotest, from a copy of a second clone,
+#     varied: build path, umask, locale, time zone, the time itself
+#     (faketime, a date months ahead), the order a folder lists its files
+#     in (disorderfs), environment, HOME, PATH, kernel name and the
+#     processors it may use (what is not varied, and why, is said where
+#     reprotest runs).
+#     Every file in their dist/ must be the same bytes; where one differs,
+#     diffoscope's report of the two dist/ is kept in diffoscope.txt and
+#     diffoscope.html beside reprotest.log, and the check fails naming the
+#     first file that differs.
 #     The source archive, unpacked where there is no git, builds the same
 #     Debian package.
 #     Each Windows package's SBOM is valid CycloneDX 1.5 (tools/sbom/
@@ -19,12 +26,12 @@
 #     authority on the loopback (openssl ts, tools/windows/test-signing.sh)
 #     and a throwaway OpenPGP key (gpg, in a home of its own under /tmp, so
 #     that its agent's socket path stays short however deep the work
-#     folder), made here and thrown away after; both clones run make release
+#     folder), made here and thrown away after; the clone runs make release
 #     again, signed:
-#     - the two signed dist/ are the same with the signatures removed: every
-#       file without a signature the same bytes, and every program and DLL
-#       of the two zips, its signature removed, the unsigned zip's (a time
-#       stamp is the authority's own time, and so are the SBOMs and
+#     - the signed dist/ is the unsigned one with the signatures removed:
+#       every file without a signature the same bytes, and every program
+#       and DLL of the zip, its signature removed, the unsigned zip's (a
+#       time stamp is the authority's own time, and so are the SBOMs and
 #       SHA256SUMS that name the signed bytes, and the installer that
 #       carries them, different; SHA256SUMS.asc carries the time it was
 #       made);
@@ -42,7 +49,8 @@
 #   tools/release-check.sh [WORK_DIR]     (default: build-release-check/)
 #
 # JOBS sets the builds' parallel jobs. Qt for Windows comes from its cache,
-# as for make windows. KESTRUNE_WINDOWS_DISPLAY picks the X display for the
+# as for make windows (KESTRUNE_WINDOWS_CACHE, named to the builds, whose
+# HOME reprotest varies). KESTRUNE_WINDOWS_DISPLAY picks the X display for the
 # Wine part (default: a free one).
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/errtrap.sh"
@@ -73,46 +81,77 @@ rm -rf "$work"
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 
-one=$work/one/kestrune
-two=$work/2/a-deeper/folder/kestrune-second
-for dir in "$one" "$two"; do
+# The clone builds the control release, and the signed one after it; the
+# varied build starts from a copy of a second, untouched clone.
+clone=$work/clone/kestrune
+pristine=$work/pristine/kestrune
+for dir in "$clone" "$pristine"; do
     git clone -q --no-hardlinks "$root" "$dir"
     git -C "$dir" checkout -q --detach "$commit" 2>/dev/null ||
         { git -C "$dir" fetch -q origin "$commit" && git -C "$dir" checkout -q --detach "$commit"; }
 done
+# A newer Debian source of what the Windows packages are built from is a
+# warning here, not a failure (tools/windows/debian-sources.sh).
+export JOBS=$jobs KESTRUNE_STALE_SOURCES=warn
+export KESTRUNE_WINDOWS_CACHE=${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}
 
-# release DIR UMASK LOCALE TZ NAME [VAR=VALUE...]: make release in a clone,
-# its dist/ kept as $work/NAME, its output in $work/NAME.log.
-release() {
-    local dir=$1 mask=$2 locale=$3 zone=$4 name=$5
-    shift 5
-    step "make release in ${dir#"$work"/} (umask $mask, LC_ALL=$locale, TZ=$zone${*:+, signed})"
-    # A newer Debian source of what the Windows packages are built from is
-    # a warning here, not a failure (tools/windows/debian-sources.sh).
-    (cd "$dir" && umask "$mask" && env LC_ALL="$locale" TZ="$zone" "$@" JOBS="$jobs" KESTRUNE_STALE_SOURCES=warn \
-        tools/release.sh >"$work/$name.log" 2>&1) ||
-        { tail -30 "$work/$name.log"; fail "make release in $dir (log: $work/$name.log)"; }
-    [ "$name" != unsigned-one ] || grep -- '^debian-sources: WARNING' "$work/$name.log" || true
-    rm -rf "${work:?}/$name"
-    cp -a "$dir/dist" "$work/$name"
-}
-
-# same A B: the two folders hold the same files, byte for byte.
+# same A B [MORE]: the two folders of $work hold the same files, byte for
+# byte; the first that differs is named (and MORE said after it), a
+# SHA256SUMS last, as it differs only where another file does.
 same() {
     local a=$work/$1 b=$work/$2 f
     diff <(cd "$a" && find . -type f | LC_ALL=C sort) <(cd "$b" && find . -type f | LC_ALL=C sort) ||
-        fail "$1 and $2 hold different files"
+        fail "$1 and $2 hold different files${3:-}"
     while read -r f; do
-        [ "${3:-}" = "${f#./}" ] && continue
-        cmp -s "$a/$f" "$b/$f" || fail "${f#./} differs between $1 and $2 (diffoscope $a/$f $b/$f shows where)"
-    done < <(cd "$a" && find . -type f | LC_ALL=C sort)
+        cmp -s "$a/$f" "$b/$f" || fail "${f#./} differs between $1 and $2${3:-}"
+    done < <(cd "$a" && find . -type f | LC_ALL=C sort | grep -vx ./SHA256SUMS; [ ! -f "$a/SHA256SUMS" ] || echo ./SHA256SUMS)
 }
 
-# --- 1. two unsigned releases --------------------------------------------------
-release "$one" 022 C.UTF-8 UTC unsigned-one
-release "$two" 077 POSIX Pacific/Chatham unsigned-two
-same unsigned-one unsigned-two
-step "unsigned: both clones made the same $(find "$work/unsigned-one" -type f | wc -l) files"
+# --- 1. two unsigned releases, the second varied --------------------------------
+# The control: make release in the clone, with umask 022, the C.UTF-8 locale
+# and UTC, its dist/ where reprotest takes it (--control-build). reprotest
+# then copies the untouched clone into $work/tmp, makes the release there
+# under its variations, on more processors than the control's $jobs jobs
+# ask for, and compares the two dist/.
+step "make release in the clone (umask 022, LC_ALL=C.UTF-8, TZ=UTC; log: unsigned.log)"
+(cd "$clone" && umask 022 && LC_ALL=C.UTF-8 TZ=UTC tools/release.sh >"$work/unsigned.log" 2>&1) ||
+    { tail -30 "$work/unsigned.log"; fail "make release in $clone (log: $work/unsigned.log)"; }
+grep '^debian-sources: WARNING' "$work/unsigned.log" || true
+control=$work/control/source-root/dist
+mkdir -p "${control%/dist}"
+cp -a "$clone/dist" "$control"
+step "reprotest: make release again, varied (log: reprotest.log)"
+store=$work/reprotest
+mkdir -p "$work/tmp"
+# Not varied: ASLR (on in both builds), the user and group (the build needs
+# the Windows cache, which is its user's), nor the host and domain name:
+# without sudo reprotest names the host inside a user namespace of its own,
+# where apt, asked by the release whether its Debian sources are the newest,
+# cannot drop to its _apt user to fetch (setgroups: Operation not
+# permitted). File order needs FUSE (/dev/fuse) for disorderfs.
+rc=0
+TMPDIR=$work/tmp reprotest --verbose --min-cpus="$jobs" --store-dir="$store" \
+    --variations=+all,-aslr,-user_group,-domain_host \
+    --control-build="$work/control" \
+    --diffoscope-arg=--text="$work/diffoscope.txt" --diffoscope-arg=--html="$work/diffoscope.html" \
+    -s "$pristine" 'tools/release.sh' 'dist/*' >"$work/reprotest.log" 2>&1 </dev/null || rc=$?
+varied=$store/experiment-1/source-root/dist
+if [ "$rc" != 0 ]; then
+    if [ ! -d "$varied" ]; then
+        tail -30 "$work/reprotest.log"
+        fail "make release under reprotest (log: $work/reprotest.log)"
+    fi
+    cp -a "$control" "$work/unsigned-one" && cp -a "$varied" "$work/unsigned-two"
+    if [ -f "$work/diffoscope.txt" ]; then
+        echo "release-check: where the two differ, as diffoscope's report nests it:"
+        grep -E '^[│ ]*├── ' "$work/diffoscope.txt" | sed "\|+++ |{ s|+++ $varied/||p; d; }" | head -n 40
+    fi
+    report=" (diffoscope's report: $work/diffoscope.txt, $work/diffoscope.html)"
+    same unsigned-one unsigned-two "$report"
+    fail "reprotest found the two releases different$report"
+fi
+cp -a "$control" "$work/unsigned-one"
+step "unsigned: both builds made the same $(find "$work/unsigned-one" -type f | wc -l) files"
 (cd "$work/unsigned-one" && sha256sum -c --quiet SHA256SUMS) || fail "sha256sum -c of the unsigned release"
 
 # The SBOMs, checked by tools/sbom/validate.py; each file of
@@ -171,9 +210,11 @@ fingerprint=$(gpg --batch --with-colons --list-keys 2>>"$keys/gpg.log" | awk -F:
 mapfile -t signing < <(signing_env "$keys")
 signing+=(KESTRUNE_GPG_KEY="$fingerprint" GNUPGHOME="$GNUPGHOME")
 
-# --- 3. two signed releases ----------------------------------------------------
-release "$one" 022 C.UTF-8 UTC signed-one "${signing[@]}"
-release "$two" 077 POSIX Pacific/Chatham signed-two "${signing[@]}"
+# --- 3. a signed release ---------------------------------------------------------
+step "make release in the clone, signed (log: signed.log)"
+(cd "$clone" && env "${signing[@]}" tools/release.sh >"$work/signed.log" 2>&1) ||
+    { tail -30 "$work/signed.log"; fail "make release, signed, in $clone (log: $work/signed.log)"; }
+cp -a "$clone/dist" "$work/signed-one"
 signed=$work/signed-one
 unsigned=$work/unsigned-one
 
@@ -191,23 +232,20 @@ unsigned_zip() {
         mv "$f.unsigned" "$f"
     done < <(find "$work/zip-$1" -type f -print0)
 }
-# The two signed releases are the same with the signatures removed.
+# The signed release is the unsigned one with the signatures removed.
 (cd "$signed" && find . -type f | LC_ALL=C sort) >"$work/signed-files"
-diff "$work/signed-files" <(cd "$work/signed-two" && find . -type f | LC_ALL=C sort) ||
-    fail "signed-one and signed-two hold different files"
+diff <(grep -vx ./SHA256SUMS.asc "$work/signed-files") <(cd "$unsigned" && find . -type f | LC_ALL=C sort) ||
+    fail "the signed and the unsigned release hold different files (beyond SHA256SUMS.asc)"
 while read -r f; do
     case ${f#./} in
         "$name.zip" | "$name-setup.exe" | *.cdx.json | SHA256SUMS | SHA256SUMS.asc) continue ;;
     esac
-    cmp -s "$signed/$f" "$work/signed-two/$f" || fail "${f#./} differs between signed-one and signed-two"
     [ -f "$unsigned/$f" ] || fail "${f#./} of the signed release is not in the unsigned one"
     cmp -s "$signed/$f" "$unsigned/$f" || fail "${f#./} differs between the signed and the unsigned release"
 done <"$work/signed-files"
-for release in signed-one signed-two; do
-    unsigned_zip "$release"
-    same "zip-$release" zip-unsigned
-done
-step "signed: both clones' releases are the unsigned one's bytes with the signatures removed"
+unsigned_zip signed-one
+same zip-signed-one zip-unsigned
+step "signed: the release is the unsigned one's bytes with the signatures removed"
 "$root/tools/sbom/validate.py" "$signed"/*.cdx.json || fail "an SBOM of the signed release fails tools/sbom/validate.py"
 for f in "kestrune-$version.tar.gz" "kestrune_${version}_amd64.deb"; do
     cmp -s "$signed/$f" "$unsigned/$f" || fail "$f differs between the signed and the unsigned release"
