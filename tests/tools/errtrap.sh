@@ -15,17 +15,8 @@
 #   out: LINE       standard output, every line of it
 set -euo pipefail
 errtrap=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools" && pwd)/errtrap.sh
-# shellcheck source=../../tools/errtrap.sh
-. "$errtrap"
-work=$(mktemp -d "${TMPDIR:-/tmp}/kestrune-errtrap.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-faults=0
-
-fail() {
-    echo "FAIL errtrap: $1" >&2
-    [ -z "${2:-}" ] || sed 's/^/    /' "$2" >&2
-    faults=$((faults + 1))
-}
+# shellcheck source-path=SCRIPTDIR source=cases.sh
+. "$(dirname "${BASH_SOURCE[0]}")/cases.sh" errtrap
 
 check() {
     local name=$1 want=$2 status=0
@@ -38,11 +29,11 @@ check() {
     sed -n 's/^> //p' "$work/case" >"$work/want-error"
     sed -n 's/^out: //p' "$work/case" >"$work/want-output"
     (cd "$work" && bash script.sh >output 2>error) || status=$?
-    [ "$status" = "$want" ] || fail "$name: the script ended with status $status, not $want"
+    [ "$status" = "$want" ] || fault "$name: the script ended with status $status, not $want"
     diff -u --label expected --label "standard error" "$work/want-error" "$work/error" >"$work/diff" ||
-        fail "$name: the failure is not named as it should be (- expected, + what the script said)" "$work/diff"
+        fault "$name: the failure is not named as it should be (- expected, + what the script said)" "$work/diff"
     diff -u --label expected --label "standard output" "$work/want-output" "$work/output" >"$work/diff" ||
-        fail "$name: the script went on after the failure (- expected, + its output)" "$work/diff"
+        fault "$name: the script went on after the failure (- expected, + its output)" "$work/diff"
 }
 
 check "a failure at the top" 1 <<'CASE'
@@ -94,5 +85,4 @@ out: handled
 out: handled too
 CASE
 
-[ "$faults" = 0 ] || { echo "errtrap: $faults failed" >&2; exit 1; }
-echo "errtrap: every failure named where it happens"
+finish "every failure named where it happens"
