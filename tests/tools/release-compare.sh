@@ -43,7 +43,7 @@ check() {
         [ "$status" = 0 ] && [ "$said" = passed ] ||
             fault "$name: the check failed on releases that are the same (status $status): $said"
     else
-        [ "$status" = 1 ] || fault "$name: the check passed (status $status) where $want"
+        [ "$status" = 1 ] || fault "$name: the check passed (status $status) where it should stop with: $want"
         printf '%s\n' "$want" >"$work/want"
         printf '%s\n' "$said" >"$work/said"
         diff -u --label expected --label "the check's" "$work/want" "$work/said" >"$work/diff" ||
