@@ -16,9 +16,13 @@
 namespace {
 
 // Where the program is started: in the test's own session, with no display
-// at all (a console, ssh without X forwarding), or with DISPLAY naming an X
-// server that does not answer (ssh whose forwarding has gone).
-enum class DisplayState { Here, None, Gone };
+// at all (a console, ssh without X forwarding), with DISPLAY naming an X
+// server that does not answer (ssh whose forwarding has gone), or in a
+// Wayland session whose compositor and XWayland are both gone.
+enum class DisplayState { Here, None, Gone, WaylandGone };
+
+// A Wayland socket name that nothing serves.
+const char *const goneWayland = "kestrune-gone-wayland";
 
 // An X display number nothing answers on: no lock file, no socket in the
 // file system or the abstract namespace.
@@ -116,6 +120,9 @@ private slots:
         QTest::newRow("--help-all, display gone") << QStringList{"--help-all"} << 0 << usage << QByteArray() << DisplayState::Gone;
         QTest::newRow("several arguments, display gone") << several << 2 << QByteArray() << first << DisplayState::Gone;
         QTest::newRow("nothing, display gone") << QStringList{} << 1 << QByteArray() << gone << DisplayState::Gone;
+        const QByteArray bothGone = "kestrune: no display to open its windows on (neither DISPLAY=" + goneDisplay().toLatin1()
+                                    + " nor WAYLAND_DISPLAY=" + goneWayland + " answers)";
+        QTest::newRow("nothing, Wayland session gone") << QStringList{} << 1 << QByteArray() << bothGone << DisplayState::WaylandGone;
 #endif
     }
     void answered()
@@ -130,10 +137,14 @@ private slots:
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
                 environment.remove(QString::fromLatin1(name));
-            if (display == DisplayState::Gone) {
+            if (display == DisplayState::Gone || display == DisplayState::WaylandGone) {
                 const QString gone = goneDisplay();
                 QVERIFY2(!gone.isEmpty(), "every X display number from :97 to :199 is taken here");
                 environment.insert(QStringLiteral("DISPLAY"), gone);
+            }
+            if (display == DisplayState::WaylandGone) {
+                environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLatin1(goneWayland));
+                environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
             }
             kestrune.setProcessEnvironment(environment);
         }
