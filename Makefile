@@ -64,9 +64,10 @@ run: build
 SCREENREADER_PACKAGES := orca speech-dispatcher at-spi2-core dbus-daemon dbus-session-bus-common \
                          xvfb openbox xdotool procps bsdutils qt6-gtk-platformtheme
 # What the package test (package_as_installed) needs: cpack's DEB generator
-# asks dpkg-shlibdeps for the package's Depends; tst_info draws the scalable icon
-# with rsvg-convert to hold it to the PNG icons.
-PACKAGE_CHECK_PACKAGES := dpkg-dev librsvg2-bin
+# asks dpkg-shlibdeps for the package's Depends; xmllint reads the AppStream
+# metadata and man (with col) renders the man page; tst_info draws the
+# scalable icon with rsvg-convert to hold it to the PNG icons.
+PACKAGE_CHECK_PACKAGES := dpkg-dev libxml2-utils man-db bsdextrautils librsvg2-bin
 # What the notices' and the SBOM validator's tests (tests/notices) need.
 NOTICES_PACKAGES := python3 python3-jsonschema python3-rfc3987 python3-license-expression
 

@@ -21,9 +21,11 @@ int main(int argc, char *argv[])
     // and no window. Qt has taken its own options by now.
     if (const std::optional<int> answered = kestrune::answerCommandLine(QCoreApplication::arguments()))
         return *answered;
-    // Offscreen by choice only where an answer was asked for or no display
-    // exists: with nothing answered, the latter.
-    if (platform == "offscreen")
+    // Offscreen by the program's choice only where an answer was asked for,
+    // no display exists or the display named did not answer (Qt's fallback):
+    // with nothing answered, no window can open. Offscreen named by the user
+    // (QT_QPA_PLATFORM, -platform) leaves the choice empty and opens them.
+    if (!platform.empty() && QGuiApplication::platformName() == QLatin1StringView("offscreen"))
         return kestrune::refuseWithoutDisplay();
     kestrune::applyLook();
 

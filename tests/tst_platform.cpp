@@ -1,7 +1,8 @@
 // The platform start-up asks Qt for, from the session's environment and the
-// command line: through XWayland where a Wayland session has it, FreeType
-// fonts on Windows, Qt's own choice everywhere else, and never over a
-// platform the user named.
+// command line: through XWayland where a Wayland session has it, offscreen
+// as the last resort where a display is named (it may not answer), FreeType
+// fonts on Windows, Qt's own choice on native Wayland alone, and never over
+// a platform the user named.
 
 #include <QTest>
 
@@ -68,12 +69,13 @@ private slots:
 
         // Session: QT_QPA_PLATFORM, WAYLAND_DISPLAY, DISPLAY, XDG_SESSION_TYPE.
         const Session xwayland{"", "wayland-0", ":0", "wayland"};
-        QTest::newRow("X11 session") << Session{"", "", ":0", "x11"} << QStringList{} << "";
-        QTest::newRow("Wayland with XWayland") << xwayland << QStringList{} << "xcb;wayland";
+        QTest::newRow("X11 session") << Session{"", "", ":0", "x11"} << QStringList{} << "xcb;offscreen";
+        QTest::newRow("DISPLAY alone, no session type") << Session{"", "", "localhost:10.0", ""} << QStringList{} << "xcb;offscreen";
+        QTest::newRow("Wayland with XWayland") << xwayland << QStringList{} << "xcb;wayland;offscreen";
         QTest::newRow("Wayland display and DISPLAY, no session type")
-            << Session{"", "wayland-1", ":1", ""} << QStringList{} << "xcb;wayland";
+            << Session{"", "wayland-1", ":1", ""} << QStringList{} << "xcb;wayland;offscreen";
         QTest::newRow("Wayland session type and DISPLAY, no Wayland display")
-            << Session{"", "", ":0", "wayland"} << QStringList{} << "xcb;wayland";
+            << Session{"", "", ":0", "wayland"} << QStringList{} << "xcb;wayland;offscreen";
         QTest::newRow("Wayland without XWayland") << Session{"", "wayland-0", "", "wayland"} << QStringList{} << "";
         QTest::newRow("no display at all") << Session{} << QStringList{} << "offscreen";
         QTest::newRow("no display, X11 session type") << Session{"", "", "", "x11"} << QStringList{"-style", "Fusion"} << "offscreen";
@@ -82,20 +84,22 @@ private slots:
         // What the user names wins; Qt takes an empty QT_QPA_PLATFORM as none.
         QTest::newRow("QT_QPA_PLATFORM=wayland") << Session{"wayland", "wayland-0", ":0", "wayland"} << QStringList{} << "";
         QTest::newRow("QT_QPA_PLATFORM=offscreen") << Session{"offscreen", "wayland-0", ":0", "wayland"} << QStringList{} << "";
-        QTest::newRow("QT_QPA_PLATFORM empty") << Session{"", "wayland-0", ":0", "wayland"} << QStringList{} << "xcb;wayland";
+        QTest::newRow("QT_QPA_PLATFORM empty") << Session{"", "wayland-0", ":0", "wayland"} << QStringList{} << "xcb;wayland;offscreen";
         QTest::newRow("-platform wayland") << xwayland << QStringList{"-platform", "wayland"} << "";
         QTest::newRow("--platform xcb after other arguments")
             << xwayland << QStringList{"-style", "Fusion", "--platform", "xcb"} << "";
-        QTest::newRow("-platform with nothing after it") << xwayland << QStringList{"-platform"} << "xcb;wayland";
+        QTest::newRow("-platform with nothing after it") << xwayland << QStringList{"-platform"} << "xcb;wayland;offscreen";
         QTest::newRow("-platformpluginpath names no platform")
-            << xwayland << QStringList{"-platformpluginpath", "/tmp"} << "xcb;wayland";
+            << xwayland << QStringList{"-platformpluginpath", "/tmp"} << "xcb;wayland;offscreen";
 
         // An answer alone needs no desktop, unless the user names one.
         QTest::newRow("--version, no display at all") << Session{} << QStringList{"--version"} << "offscreen";
         QTest::newRow("-h on X11") << Session{"", "", ":0", "x11"} << QStringList{"-h"} << "offscreen";
+        QTest::newRow("--version on X11") << Session{"", "", ":0", "x11"} << QStringList{"--version"} << "offscreen";
+        QTest::newRow("--help-all with XWayland") << xwayland << QStringList{"--help-all"} << "offscreen";
         QTest::newRow("--help with -platform xcb") << Session{} << QStringList{"--help", "-platform", "xcb"} << "";
         QTest::newRow("--help with QT_QPA_PLATFORM=xcb") << Session{"xcb", "", "", ""} << QStringList{"--help"} << "";
-        QTest::newRow("--helpful is no answer") << xwayland << QStringList{"--helpful"} << "xcb;wayland";
+        QTest::newRow("--helpful is no answer") << xwayland << QStringList{"--helpful"} << "xcb;wayland;offscreen";
 
         // Windows: its own platform with FreeType fonts, unless named.
         Session windows;
@@ -130,12 +134,12 @@ private slots:
     {
         QTest::addColumn<QStringList>("environment"); // the rest unset
         QTest::addColumn<QString>("platform");        // empty: none set
-        QTest::newRow("X11 session") << QStringList{"DISPLAY=:0", "XDG_SESSION_TYPE=x11"} << "";
-        QTest::newRow("Wayland with XWayland") << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"} << "xcb;wayland";
+        QTest::newRow("X11 session") << QStringList{"DISPLAY=:0", "XDG_SESSION_TYPE=x11"} << "xcb;offscreen";
+        QTest::newRow("Wayland with XWayland") << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"} << "xcb;wayland;offscreen";
         QTest::newRow("Wayland without XWayland")
             << QStringList{"WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=wayland"} << "";
         QTest::newRow("Wayland session type and DISPLAY, no Wayland display")
-            << QStringList{"DISPLAY=:1", "XDG_SESSION_TYPE=wayland"} << "xcb;wayland";
+            << QStringList{"DISPLAY=:1", "XDG_SESSION_TYPE=wayland"} << "xcb;wayland;offscreen";
         QTest::newRow("nothing set") << QStringList{} << "offscreen";
         QTest::newRow("QT_QPA_PLATFORM named")
             << QStringList{"QT_QPA_PLATFORM=offscreen", "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"} << "offscreen";

@@ -95,17 +95,8 @@ done
 export JOBS=$jobs KESTRUNE_STALE_SOURCES=warn
 export KESTRUNE_WINDOWS_CACHE=${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}
 
-# same A B [MORE]: the two folders of $work hold the same files, byte for
-# byte; the first that differs is named (and MORE said after it), a
-# SHA256SUMS last, as it differs only where another file does.
-same() {
-    local a=$work/$1 b=$work/$2 f
-    diff <(cd "$a" && find . -type f | LC_ALL=C sort) <(cd "$b" && find . -type f | LC_ALL=C sort) ||
-        fail "$1 and $2 hold different files${3:-}"
-    while read -r f; do
-        cmp -s "$a/$f" "$b/$f" || fail "${f#./} differs between $1 and $2${3:-}"
-    done < <(cd "$a" && find . -type f | LC_ALL=C sort | grep -vx ./SHA256SUMS; [ ! -f "$a/SHA256SUMS" ] || echo ./SHA256SUMS)
-}
+# same A B [MORE], same_rebuilt_package BUILD RELEASE VERSION
+. "$root/tools/release-compare.sh"
 
 # --- 1. two unsigned releases, the second varied --------------------------------
 # The control: make release in the clone, with umask 022, the C.UTF-8 locale
@@ -189,8 +180,7 @@ src=$work/from-source/kestrune-$version
     cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF &&
     cmake --build build-release -j "$jobs" && cd build-release && umask 022 && cpack -G DEB) >"$work/from-source.log" 2>&1 ||
     { tail -30 "$work/from-source.log"; fail "the source archive did not build (log: $work/from-source.log)"; }
-cmp -s "$src/build-release/kestrune_${version}_amd64.deb" "$work/unsigned-one/kestrune_${version}_amd64.deb" ||
-    fail "the source archive builds another kestrune_${version}_amd64.deb than the release's"
+same_rebuilt_package "$src/build-release" "$work/unsigned-one" "$version"
 echo "the source archive, without git, builds the release's kestrune_${version}_amd64.deb byte for byte"
 
 # --- 2. the throwaway keys and the time-stamp authority -----------------------

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "app/platform.h"
 #include "version.h"
 
 #ifdef _WIN32
@@ -76,9 +77,19 @@ std::optional<int> answerCommandLine(const QStringList &arguments)
 
 int refuseWithoutDisplay()
 {
-    tell(QStringLiteral("%1: no display to open its windows on (neither DISPLAY nor WAYLAND_DISPLAY is set)")
-             .arg(QString::fromLatin1(version::applicationName)),
-         true);
+    const Session session = sessionFromEnvironment();
+    const QString display = QString::fromStdString(session.display);
+    const QString wayland = QString::fromStdString(session.waylandDisplay);
+    QString why;
+    if (display.isEmpty() && wayland.isEmpty())
+        why = QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    else if (wayland.isEmpty())
+        why = QStringLiteral("DISPLAY=%1 does not answer").arg(display);
+    else if (display.isEmpty())
+        why = QStringLiteral("WAYLAND_DISPLAY=%1 does not answer").arg(wayland);
+    else
+        why = QStringLiteral("neither DISPLAY=%1 nor WAYLAND_DISPLAY=%2 answers").arg(display, wayland);
+    tell(QStringLiteral("%1: no display to open its windows on (%2)").arg(QString::fromLatin1(version::applicationName), why), true);
     return 1;
 }
 

@@ -18,8 +18,9 @@ namespace kestrune {
 std::optional<int> answerCommandLine(const QStringList &arguments);
 
 // Nothing to answer, and no display to open the windows on (the platform
-// was chosen offscreen for want of one, app/platform.h): says so on
-// standard error, for status 1.
+// was chosen offscreen for want of one, or Qt fell back to offscreen where
+// the display named did not answer, app/platform.h): says so on standard
+// error, naming the display that did not answer, for status 1.
 int refuseWithoutDisplay();
 
 } // namespace kestrune

@@ -69,9 +69,14 @@ std::string preferredPlatform(const Session &session, int argc, const char *cons
     // the program at once, and a refused option would never be heard.
     if (session.display.empty() && session.waylandDisplay.empty() && session.sessionType != "wayland")
         return "offscreen";
+    // Offscreen last: where the display named does not answer (ssh whose X
+    // forwarding has gone), Qt falls back to it instead of ending the
+    // program, which then answers its command line all the same.
     const bool wayland = !session.waylandDisplay.empty() || session.sessionType == "wayland";
     if (wayland && !session.display.empty())
-        return "xcb;wayland";
+        return "xcb;wayland;offscreen";
+    if (!wayland)
+        return "xcb;offscreen";
     return {};
 }
 

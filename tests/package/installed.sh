@@ -5,9 +5,12 @@
 # as make package makes it; its control fields are read as apt reads them
 # (apt-cache show), its files from the archive as dpkg would unpack them,
 # and the texts from the installed files themselves: the AppStream
-# metadata's licence, name, summary and description, the man page's name,
-# section and description, the package's summary and description. Every
-# library the program links must come from a package its Depends names.
+# metadata's licence, name, summary and description, and what it says
+# launches the program and how it is used, as the XML reads them (xmllint);
+# the man page's name, section and description, and its EXIT STATUS as man
+# shows it, each status held against what the package's program returns;
+# the package's summary and description. Every library the program links
+# must come from a package its Depends names.
 #   tests/package/installed.sh BUILD_DIR
 set -eu
 . "$(dirname "${BASH_SOURCE[0]}")/../../tools/errtrap.sh"
@@ -96,6 +99,30 @@ meta=$share/metainfo/$app_id.metainfo.xml
 } >"$work/metainfo"
 compare "the AppStream metadata's licence, name, summary and description" "$work/metainfo" "$expected/metainfo"
 
+# What a software centre reads of how to start and use the program: the
+# desktop entry it launches, the command it provides, the controls it
+# supports or needs (a keyboard), one "RELATION ELEMENT: VALUE" a line.
+{
+    echo "launchable $(xmllint --xpath 'string(/component/launchable/@type)' "$meta"): $(xmllint --xpath 'string(/component/launchable)' "$meta")"
+    for relation in provides requires recommends supports; do
+        xmllint --xpath "/component/$relation/*" "$meta" 2>/dev/null | sed -n "s|^<\([a-z_]*\)[^>]*>\(.*\)</\1>\$|$relation \1: \2|p"
+    done
+} >"$work/uses"
+compare "what the AppStream metadata says starts and drives the program" "$work/uses" "$expected/metainfo-uses"
+# ... and the package has what it names: each command in /usr/bin, the
+# desktop entry, which starts that command.
+while read -r binary; do
+    [ -x "$work/root/usr/bin/$binary" ] || fault "the AppStream metadata provides the command $binary, and the package has no /usr/bin/$binary"
+done < <(sed -n 's/^provides binary: //p' "$work/uses")
+entry=$share/applications/$(sed -n 's/^launchable desktop-id: //p' "$work/uses")
+if [ -f "$entry" ]; then
+    exec_command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+    grep -Fqx "provides binary: $exec_command" "$work/uses" ||
+        fault "the desktop entry starts '$exec_command', a command the AppStream metadata does not provide"
+else
+    fault "the AppStream metadata launches ${entry#"$work/root"}, which the package does not have"
+fi
+
 # The man page: its header's name and section, its NAME line, its
 # DESCRIPTION up to the next section.
 gzip -dc "$share/man/man1/kestrune.1.gz" >"$work/page"
@@ -106,8 +133,38 @@ gzip -dc "$share/man/man1/kestrune.1.gz" >"$work/page"
 } >"$work/man"
 compare "the man page's name, section and description" "$work/man" "$expected/man"
 
+# The man page's EXIT STATUS as man shows it (no hyphenation, no
+# justification, 80 columns), and each status it lists the one the
+# package's program gives, with no display, in the cases below.
+MANWIDTH=80 LC_ALL=C.UTF-8 man --nh --nj -l "$work/page" 2>/dev/null | col -bx |
+    sed -n '/^EXIT STATUS$/,/^[A-Z]/{/^[A-Z]/!p}' >"$work/exit-status"
+compare "the man page's EXIT STATUS (man kestrune)" "$work/exit-status" "$expected/man-exit-status"
+sed -n 's/^       \([0-9][0-9]*\)  .*/\1/p' "$work/exit-status" | sort -u >"$work/listed"
+: >"$work/given"
+# gives STATUS ARGUMENT...: the package's program, run with them and no
+# display, ends with STATUS, which the man page lists.
+gives() {
+    local want=$1 status=0
+    shift
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
+        timeout 20 "$work/root/usr/bin/kestrune" "$@" >/dev/null 2>&1 || status=$?
+    echo "$status" >>"$work/given"
+    [ "$status" = "$want" ] || fault "kestrune${*:+ $*} ends with status $status, where the man page's EXIT STATUS gives $want"
+    grep -Fqx "$status" "$work/listed" ||
+        fault "kestrune${*:+ $*} ends with status $status, which the man page's EXIT STATUS does not list"
+}
+gives 0 --version
+gives 0 --help
+gives 1
+gives 2 --bogus
+gives 2 armour.scp
+while read -r status; do
+    grep -Fqx "$status" "$work/given" ||
+        fault "the man page's EXIT STATUS lists $status, which no case of the program gives (tests/package/installed.sh)"
+done <"$work/listed"
+
 if [ $faults != 0 ]; then
     echo "package: $faults fault(s); the expected values are in tests/package/expected/" >&2
     exit 1
 fi
-echo "package: $(basename "$deb"): description, fields, Depends, $(wc -l <"$work/modes") files and folders with their modes, icons, metadata and man page as expected"
+echo "package: $(basename "$deb"): description, fields, Depends, $(wc -l <"$work/modes") files and folders with their modes, icons, metadata (with what starts and drives the program) and man page (with its exit statuses, each the program's) as expected"
