@@ -26,6 +26,7 @@ cache=${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}
 jobs=${QT_JOBS:-$(nproc)}
 prefix=$cache/mingw-libs
 . "$here/debsource.sh"
+. "$here/cache.sh"
 
 # The libraries in build order (libpng needs zlib; FreeType both), each with
 # its CMake options. What Qt's bundled copies were built with is kept where
@@ -69,7 +70,7 @@ for id in "${libs[@]}"; do
     debian_pin "$id"
     pins+=("$id $pin_package $pin_version $pin_from ${options[$id]}")
 done
-key=$( { printf '%s\n' "${pins[@]}" "${common[@]}" "$date_rule"; cat "$root/cmake/mingw-w64-x86_64.cmake"; } | sha256sum | cut -c1-16)
+key=$( { printf '%s\n' "${pins[@]}" "${common[@]}" "$date_rule"; cat "$root/cmake/mingw-w64-x86_64.cmake"; } | cache_key)
 
 mkdir -p "$cache"
 built_in_cache "$cache/.mingw-libs.lock" "$prefix" "$key" "Qt for Windows' set of libraries" "$prefix"

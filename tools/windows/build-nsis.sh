@@ -30,6 +30,7 @@ cache=${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}
 jobs=${NSIS_JOBS:-$(nproc)}
 # The source package's version: packaging/windows/debian-sources.txt.
 . "$(dirname "$0")/debsource.sh"
+. "$(dirname "$0")/cache.sh"
 debian_pin nsis
 version=$pin_version
 upstream=${version%-*}
@@ -72,7 +73,7 @@ reloc_patch() {
 }
 date_rule="SOURCE_DATE_EPOCH: the date of debian/changelog"
 key=$( { printf '%s\n' "$version" "${scons_args[@]}" "${host_args[@]}" "${x86_args[@]}" "${amd64_args[@]}" "$date_rule"
-         declare -f reloc_patch; } | sha256sum | cut -c1-16)
+         declare -f reloc_patch; } | cache_key)
 
 built_in_cache "$cache/.nsis.lock" "$prefix" "$key" "NSIS $version" "$prefix/bin/makensis"
 

@@ -26,6 +26,7 @@ version=6.8.2
 # The source packages, by name and exact version: packaging/windows/
 # debian-sources.txt (trixie's deb-src entry, tools/windows/deps.sh).
 . "$here/debsource.sh"
+. "$here/cache.sh"
 debian_pin qt6-base
 package=$pin_package
 package_version=$pin_version
@@ -101,10 +102,10 @@ system_features=(system-zlib system-png system-jpeg system-freetype system-harfb
 # from SOURCE_DATE_EPOCH: the source package's own date, so that Qt for
 # Windows is the same bytes on every machine (strip sets the headers' time).
 date_rule="SOURCE_DATE_EPOCH: the date of debian/changelog"
-host_key=$(printf '%s\n' "$package_version" "${host_args[@]}" | sha256sum | cut -c1-16)
+host_key=$(printf '%s\n' "$package_version" "${host_args[@]}" | cache_key)
 key=$( { printf '%s\n' "$package_version" "mingw-w64 $mingw_version" "$host_key" "${configure_args[@]}" "$date_rule" \
                 "libraries $(cat "$libs/.kestrune-built")" "${system_features[@]}"
-         cat "$root/cmake/mingw-w64-x86_64.cmake"; } | sha256sum | cut -c1-16)
+         cat "$root/cmake/mingw-w64-x86_64.cmake"; } | cache_key)
 
 built_in_cache "$cache/.qt-$version.lock" "$prefix" "$key" "Qt for Windows" "$prefix"
 
