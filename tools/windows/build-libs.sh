@@ -72,8 +72,16 @@ for id in "${libs[@]}"; do
 done
 key=$( { printf '%s\n' "${pins[@]}" "${common[@]}" "$date_rule"; cat "$root/cmake/mingw-w64-x86_64.cmake"; } | cache_key)
 
-mkdir -p "$cache"
-built_in_cache "$cache/.mingw-libs.lock" "$prefix" "$key" "Qt for Windows' set of libraries" "$prefix"
+# What later builds take from the cache, checked against its record
+# (tools/windows/cache.sh): the libraries, and the sources that the notices
+# and the release take their licences and corresponding sources from.
+checked=("dir:${prefix##*/}" "file:${prefix##*/}-toolchain.cmake")
+for id in "${libs[@]}"; do
+    checked+=("sources:debian-libs/$id")
+done
+
+cache_folder "$cache"
+built_in_cache "$cache/.mingw-libs.lock" "$prefix" "$key" "Qt for Windows' set of libraries" "$prefix" mingw-libs "${checked[@]}"
 
 echo "Building the libraries for Qt for Windows into $prefix (key $key)"
 start=$(date +%s)
@@ -159,4 +167,5 @@ fi
 echo "$key" >"$prefix/.kestrune-built"
 echo "$(( $(date +%s) - start ))" >"$prefix/.kestrune-build-seconds"
 echo "The libraries for Qt for Windows built in $(cat "$prefix/.kestrune-build-seconds") s"
+cache_sums mingw-libs "$key" "${checked[@]}"
 echo "$prefix" >&3

@@ -36,7 +36,7 @@ version=$pin_version
 upstream=${version%-*}
 prefix=$cache/nsis-$version
 src=$cache/nsis-src
-mkdir -p "$cache"
+cache_folder "$cache"
 
 # What is built, and how. A change here builds anew.
 # makensis holds the folders of its stubs and of its configuration, and
@@ -92,7 +92,11 @@ date_rule="SOURCE_DATE_EPOCH: the date of debian/changelog"
 key=$( { printf '%s\n' "$version" "${scons_args[@]}" "${host_args[@]}" "${x86_args[@]}" "${amd64_args[@]}" "$date_rule"
          declare -f reloc_patch makensis_script; } | cache_key)
 
-built_in_cache "$cache/.nsis.lock" "$prefix" "$key" "NSIS $version" "$prefix/bin/makensis"
+# What later builds take from the cache, checked against its record
+# (tools/windows/cache.sh): makensis, its stubs and plug-ins, and the
+# source the release ships.
+checked=("dir:${prefix##*/}" "sources:${src##*/}")
+built_in_cache "$cache/.nsis.lock" "$prefix" "$key" "NSIS $version" "$prefix/bin/makensis" "nsis-$version" "${checked[@]}"
 
 echo "Building NSIS $version into $prefix (key $key)"
 start=$(date +%s)
@@ -142,4 +146,5 @@ fi
 echo "$key" >"$prefix/.kestrune-built"
 cd "$cache" && rm -rf "$build"
 echo "NSIS $version built in $(( $(date +%s) - start )) s"
+cache_sums "nsis-$version" "$key" "${checked[@]}"
 echo "$prefix/bin/makensis" >&3

@@ -38,7 +38,7 @@ src=$cache/qtbase-src-$version
 # The UI Automation headers of a later MinGW-w64 (see below).
 mingw_src=$cache/mingw-w64-src-${mingw_version%-*}
 uia=$cache/qt-$version-mingw64-include
-mkdir -p "$cache"
+cache_folder "$cache"
 # zlib, libpng, FreeType, HarfBuzz, PCRE2, libjpeg-turbo, md4c,
 # double-conversion and libb2, static, from Debian's sources (build-libs.sh;
 # its key is part of Qt's).
@@ -107,7 +107,12 @@ key=$( { printf '%s\n' "$package_version" "mingw-w64 $mingw_version" "$host_key"
                 "libraries $(cat "$libs/.kestrune-built")" "${system_features[@]}"
          cat "$root/cmake/mingw-w64-x86_64.cmake"; } | cache_key)
 
-built_in_cache "$cache/.qt-$version.lock" "$prefix" "$key" "Qt for Windows" "$prefix"
+# What later builds take from the cache, checked against its record
+# (tools/windows/cache.sh): both Qts, the toolchain file Qt's own names, the
+# configure line and the sources that the release ships.
+checked=("dir:${host##*/}" "dir:${prefix##*/}" "file:${prefix##*/}-toolchain.cmake"
+         "file:qt-$version-configure-line.txt" "sources:${src##*/}" "sources:${mingw_src##*/}")
+built_in_cache "$cache/.qt-$version.lock" "$prefix" "$key" "Qt for Windows" "$prefix" "qt-$version" "${checked[@]}"
 
 echo "Building Qt $version for Windows into $prefix (key $key)"
 start=$(date +%s)
@@ -185,4 +190,5 @@ end=$(date +%s)
 echo "Qt for Windows built in $((end - start)) s, its tools included"
 echo "$((end - start))" >"$prefix/.kestrune-build-seconds"
 cd "$cache" && rm -rf "$build"
+cache_sums "qt-$version" "$key" "${checked[@]}"
 echo "$prefix" >&3
