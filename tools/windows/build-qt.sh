@@ -53,7 +53,11 @@ host_args=(
   -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent
   -no-feature-testlib -no-feature-zstd
   -qt-zlib -qt-pcre -qt-doubleconversion
-  -- -G Ninja
+  # Linked with the RPATH they are installed with ($ORIGIN/../lib): CMake
+  # would write it at install time over the build folder's, in a string
+  # table as long as that path, and the tools would differ with where the
+  # cache lies.
+  -- -G Ninja -DCMAKE_BUILD_WITH_INSTALL_RPATH=ON
 )
 # Windows': what the program uses, and nothing the 6.4.2 build left out.
 configure_args=(
