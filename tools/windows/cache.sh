@@ -20,7 +20,9 @@
 #     ends) and, when PREFIX was built with KEY, checks the ENTRY folders and
 #     files against their record (cache_sums below), says that WHAT is in the
 #     cache, prints RESULT on descriptor 3 and ends the caller: the check that
-#     build-qt.sh, build-libs.sh and build-nsis.sh make before building.
+#     build-qt.sh, build-libs.sh and build-nsis.sh make before building. A
+#     KEY that has no record ends the caller there too, before it builds
+#     what it could not check (except under KESTRUNE_WINDOWS_CACHE_SUMS=write).
 #
 #   cache_sums NAME KEY ENTRY...
 #     The ENTRY folders and files of the cache (tools/windows/cache-sums.py
@@ -68,6 +70,8 @@ built_in_cache() {
         echo "$5" >&3
         exit 0
     fi
+    [ "${KESTRUNE_WINDOWS_CACHE_SUMS:-}" = write ] || [ -f "$cache_sums_dir/$6-$3.sha256" ] ||
+        cache_sums_check "$6" "$3" "${@:7}"
 }
 
 cache_sums() {

@@ -120,4 +120,16 @@ else
     faults=$((faults + 1))
 fi
 
+# A build whose key has no record stops before it builds.
+status=0
+out=$(cache=$c bash -c '. "$1"; cache_sums_dir=$2; built_in_cache "$2/lock" "$2/qt" k2 Qt "$2/qt" qt "${@:3}"; echo building' \
+    - "$here/../../../tools/windows/cache.sh" "$c" "${entries[@]}" 2>&1) || status=$?
+if [ "$status" != 0 ] && grep -qF "no record $c/qt-k2.sha256" <<<"$out" && ! grep -q building <<<"$out"; then
+    echo "ok: built_in_cache: a key with no record stops the build before it builds"
+else
+    echo "FAIL: built_in_cache: a key with no record: status $status; it printed:"
+    printf '    %s\n' "${out//$'\n'/$'\n'    }"
+    faults=$((faults + 1))
+fi
+
 [ "$faults" = 0 ] || { echo "$faults case(s) failed"; exit 1; }
