@@ -113,8 +113,9 @@ key=$( { printf '%s\n' "$package_version" "mingw-w64 $mingw_version" "$host_key"
 
 # What later builds take from the cache, checked against its record
 # (tools/windows/cache.sh): both Qts, the toolchain file Qt's own names, the
-# configure line and the sources that the release ships.
-checked=("dir:${host##*/}" "dir:${prefix##*/}" "file:${prefix##*/}-toolchain.cmake"
+# UI Automation headers (the Windows tests' client is built with them too),
+# the configure line and the sources that the release ships.
+checked=("dir:${host##*/}" "dir:${prefix##*/}" "file:${prefix##*/}-toolchain.cmake" "dir:${uia##*/}"
          "file:qt-$version-configure-line.txt" "sources:${src##*/}" "sources:${mingw_src##*/}")
 built_in_cache "$cache/.qt-$version.lock" "$prefix" "$key" "Qt for Windows" "$prefix" "qt-$version" "${checked[@]}"
 
@@ -148,6 +149,9 @@ if [ ! -f "$uia/.kestrune-unpacked" ] || [ "$(cat "$uia/.kestrune-unpacked")" !=
     ls "$uia"/uiautomation{,client,core,coreapi}.h >/dev/null || exit 1
     echo "$mingw_version" >"$uia/.kestrune-unpacked"
 fi
+# (tar, run as root, keeps the tarball's group-writable modes, which the
+# cache's check refuses.)
+chmod -R go-w "$uia"
 dir=$src/qt6-base
 
 export SOURCE_DATE_EPOCH
