@@ -21,6 +21,8 @@
 # make windows-a11y-test  what a screen reader on Windows finds in each of
 #                    that build's windows (UI Automation), under Debian 13's
 #                    Wine in a root of its own, as root
+# make windows-cache-sums  the record of that cache, which every build that
+#                    uses it checks, written anew from an empty cache
 # make release       from a clean checkout, everything a release publishes
 #                    into dist/: the source archive, the Debian package, the
 #                    Windows zip and installer, BUILDINFO, SHA256SUMS (signed
@@ -188,6 +190,14 @@ windows-a11y-test: windows
 	  summary=$$(sed -n 's/.* tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\)$$/\1 \2/p' windows-a11y-ctest.log) && \
 	  set -- $${summary:-0 0} && \
 	  echo "windows-a11y-test: $$(($$2 - $$1)) passed, $$1 failed" && exit $$rc
+
+# The record of the cache's files that every build above checks
+# (packaging/windows/cache-sums/), written anew from an empty cache: after a
+# pin of packaging/windows/debian-sources.txt or a build flag changes.
+.PHONY: windows-cache-sums
+
+windows-cache-sums: windows-deps
+	tools/windows/rebuild-cache-sums.sh
 
 # Start-up under Wine: Kestrune and the floors cross-built in a Release tree
 # of their own, timed by the Linux stopwatch of $(BENCH_BUILD).

@@ -26,6 +26,7 @@ cache=${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}
 jobs=${QT_JOBS:-$(nproc)}
 prefix=$cache/mingw-libs
 . "$here/debsource.sh"
+. "$here/cache.sh"
 
 # The libraries in build order (libpng needs zlib; FreeType both), each with
 # its CMake options. What Qt's bundled copies were built with is kept where
@@ -69,10 +70,18 @@ for id in "${libs[@]}"; do
     debian_pin "$id"
     pins+=("$id $pin_package $pin_version $pin_from ${options[$id]}")
 done
-key=$( { printf '%s\n' "${pins[@]}" "${common[@]}" "$date_rule"; cat "$root/cmake/mingw-w64-x86_64.cmake"; } | sha256sum | cut -c1-16)
+key=$( { printf '%s\n' "${pins[@]}" "${common[@]}" "$date_rule"; cat "$root/cmake/mingw-w64-x86_64.cmake"; } | cache_key)
 
-mkdir -p "$cache"
-built_in_cache "$cache/.mingw-libs.lock" "$prefix" "$key" "Qt for Windows' set of libraries" "$prefix"
+# What later builds take from the cache, checked against its record
+# (tools/windows/cache.sh): the libraries, and the sources that the notices
+# and the release take their licences and corresponding sources from.
+checked=("dir:${prefix##*/}" "file:${prefix##*/}-toolchain.cmake")
+for id in "${libs[@]}"; do
+    checked+=("sources:debian-libs/$id")
+done
+
+cache_folder "$cache"
+built_in_cache "$cache/.mingw-libs.lock" "$prefix" "$key" "Qt for Windows' set of libraries" "$prefix" mingw-libs "${checked[@]}"
 
 echo "Building the libraries for Qt for Windows into $prefix (key $key)"
 start=$(date +%s)
@@ -158,4 +167,5 @@ fi
 echo "$key" >"$prefix/.kestrune-built"
 echo "$(( $(date +%s) - start ))" >"$prefix/.kestrune-build-seconds"
 echo "The libraries for Qt for Windows built in $(cat "$prefix/.kestrune-build-seconds") s"
+cache_sums mingw-libs "$key" "${checked[@]}"
 echo "$prefix" >&3

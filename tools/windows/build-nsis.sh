@@ -30,18 +30,25 @@ cache=${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}
 jobs=${NSIS_JOBS:-$(nproc)}
 # The source package's version: packaging/windows/debian-sources.txt.
 . "$(dirname "$0")/debsource.sh"
+. "$(dirname "$0")/cache.sh"
 debian_pin nsis
 version=$pin_version
 upstream=${version%-*}
 prefix=$cache/nsis-$version
 src=$cache/nsis-src
-mkdir -p "$cache"
+cache_folder "$cache"
 
 # What is built, and how. A change here builds anew.
+# makensis holds the folders of its stubs and of its configuration, and
+# would then differ with where the cache lies: it is built for
+# /kestrune-windows/nsis-VERSION, installed from there into the cache, and
+# started by a script beside it that names the folders as they lie
+# (makensis_script below).
+placed=/kestrune-windows/nsis-$version
 scons_args=(
     VERSION=$version VER_MAJOR=${upstream%%.*} VER_MINOR=$(cut -d. -f2 <<<"$upstream")
     VER_REVISION=$(cut -d. -f3 <<<"$upstream.0")
-    PREFIX="$prefix" PREFIX_CONF="$prefix/etc" STRIP_CP=no SKIPDOC=all
+    PREFIX="$placed" PREFIX_CONF="$placed/etc" PREFIX_DEST="$cache/nsis-dest" STRIP_CP=no SKIPDOC=all
 )
 # makensis and its configuration, for this machine.
 host_args=(SKIPSTUBS=all SKIPPLUGINS=all SKIPUTILS=all install-compiler install-conf)
@@ -70,11 +77,26 @@ reloc_patch() {
         grep -B4 '^  \.ndata BLOCK' "$1/SCons/Config/linker_script" | grep -q '\*(\.reloc)' ||
         { echo "build-nsis.sh: the stubs' linker script has no .reloc to move" >&2; return 1; }
 }
+# bin/makensis: makensis itself (bin/makensis.bin), told where its stubs,
+# plug-ins and configuration lie, beside it.
+makensis_script() {
+    cat <<'SCRIPT'
+#!/bin/sh
+# makensis (makensis.bin), told where its stubs, plug-ins and configuration
+# lie: beside it (tools/windows/build-nsis.sh).
+here=$(dirname "$(readlink -f "$0")")
+NSISDIR=$here/../share/nsis NSISCONFDIR=$here/../etc exec "$here/makensis.bin" "$@"
+SCRIPT
+}
 date_rule="SOURCE_DATE_EPOCH: the date of debian/changelog"
 key=$( { printf '%s\n' "$version" "${scons_args[@]}" "${host_args[@]}" "${x86_args[@]}" "${amd64_args[@]}" "$date_rule"
-         declare -f reloc_patch; } | sha256sum | cut -c1-16)
+         declare -f reloc_patch makensis_script; } | cache_key)
 
-built_in_cache "$cache/.nsis.lock" "$prefix" "$key" "NSIS $version" "$prefix/bin/makensis"
+# What later builds take from the cache, checked against its record
+# (tools/windows/cache.sh): makensis, its stubs and plug-ins, and the
+# source the release ships.
+checked=("dir:${prefix##*/}" "sources:${src##*/}")
+built_in_cache "$cache/.nsis.lock" "$prefix" "$key" "NSIS $version" "$prefix/bin/makensis" "nsis-$version" "${checked[@]}"
 
 echo "Building NSIS $version into $prefix (key $key)"
 start=$(date +%s)
@@ -85,7 +107,7 @@ fetch_source nsis "$version" "$src"
 dsc=$source_dsc
 
 build=$cache/nsis-build
-rm -rf "$prefix" "$build"
+rm -rf "$prefix" "$build" "$cache/nsis-dest"
 dpkg-source --no-copy -x "$dsc" "$build" >"$cache/nsis-unpack.log" 2>&1 || { cat "$cache/nsis-unpack.log"; exit 1; }
 grep -q "CVE-2026-42171" "$build/debian/changelog" || { echo "build-nsis.sh: nsis $version does not say it fixes CVE-2026-42171"; exit 1; }
 reloc_patch "$build"
@@ -101,6 +123,11 @@ for pass in host_args x86_args amd64_args; do
         exit 1
     }
 done
+mv "$cache/nsis-dest$placed" "$prefix"
+rm -rf "$cache/nsis-dest"
+mv "$prefix/bin/makensis" "$prefix/bin/makensis.bin"
+makensis_script >"$prefix/bin/makensis"
+chmod 755 "$prefix/bin/makensis"
 printf '%s\n' "scons ${scons_args[*]}" "  ${host_args[*]}" "  ${x86_args[*]}" "  ${amd64_args[*]}" >"$prefix/scons-lines.txt"
 
 # What it built: 3.12, stubs with relocations, plug-ins without the
@@ -119,4 +146,5 @@ fi
 echo "$key" >"$prefix/.kestrune-built"
 cd "$cache" && rm -rf "$build"
 echo "NSIS $version built in $(( $(date +%s) - start )) s"
+cache_sums "nsis-$version" "$key" "${checked[@]}"
 echo "$prefix/bin/makensis" >&3

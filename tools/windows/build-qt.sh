@@ -26,6 +26,7 @@ version=6.8.2
 # The source packages, by name and exact version: packaging/windows/
 # debian-sources.txt (trixie's deb-src entry, tools/windows/deps.sh).
 . "$here/debsource.sh"
+. "$here/cache.sh"
 debian_pin qt6-base
 package=$pin_package
 package_version=$pin_version
@@ -37,7 +38,7 @@ src=$cache/qtbase-src-$version
 # The UI Automation headers of a later MinGW-w64 (see below).
 mingw_src=$cache/mingw-w64-src-${mingw_version%-*}
 uia=$cache/qt-$version-mingw64-include
-mkdir -p "$cache"
+cache_folder "$cache"
 # zlib, libpng, FreeType, HarfBuzz, PCRE2, libjpeg-turbo, md4c,
 # double-conversion and libb2, static, from Debian's sources (build-libs.sh;
 # its key is part of Qt's).
@@ -52,7 +53,11 @@ host_args=(
   -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent
   -no-feature-testlib -no-feature-zstd
   -qt-zlib -qt-pcre -qt-doubleconversion
-  -- -G Ninja
+  # Linked with the RPATH they are installed with ($ORIGIN/../lib): CMake
+  # would write it at install time over the build folder's, in a string
+  # table as long as that path, and the tools would differ with where the
+  # cache lies.
+  -- -G Ninja -DCMAKE_BUILD_WITH_INSTALL_RPATH=ON
 )
 # Windows': what the program uses, and nothing the 6.4.2 build left out.
 configure_args=(
@@ -101,12 +106,18 @@ system_features=(system-zlib system-png system-jpeg system-freetype system-harfb
 # from SOURCE_DATE_EPOCH: the source package's own date, so that Qt for
 # Windows is the same bytes on every machine (strip sets the headers' time).
 date_rule="SOURCE_DATE_EPOCH: the date of debian/changelog"
-host_key=$(printf '%s\n' "$package_version" "${host_args[@]}" | sha256sum | cut -c1-16)
+host_key=$(printf '%s\n' "$package_version" "${host_args[@]}" | cache_key)
 key=$( { printf '%s\n' "$package_version" "mingw-w64 $mingw_version" "$host_key" "${configure_args[@]}" "$date_rule" \
                 "libraries $(cat "$libs/.kestrune-built")" "${system_features[@]}"
-         cat "$root/cmake/mingw-w64-x86_64.cmake"; } | sha256sum | cut -c1-16)
+         cat "$root/cmake/mingw-w64-x86_64.cmake"; } | cache_key)
 
-built_in_cache "$cache/.qt-$version.lock" "$prefix" "$key" "Qt for Windows" "$prefix"
+# What later builds take from the cache, checked against its record
+# (tools/windows/cache.sh): both Qts, the toolchain file Qt's own names, the
+# UI Automation headers (the Windows tests' client is built with them too),
+# the configure line and the sources that the release ships.
+checked=("dir:${host##*/}" "dir:${prefix##*/}" "file:${prefix##*/}-toolchain.cmake" "dir:${uia##*/}"
+         "file:qt-$version-configure-line.txt" "sources:${src##*/}" "sources:${mingw_src##*/}")
+built_in_cache "$cache/.qt-$version.lock" "$prefix" "$key" "Qt for Windows" "$prefix" "qt-$version" "${checked[@]}"
 
 echo "Building Qt $version for Windows into $prefix (key $key)"
 start=$(date +%s)
@@ -138,6 +149,9 @@ if [ ! -f "$uia/.kestrune-unpacked" ] || [ "$(cat "$uia/.kestrune-unpacked")" !=
     ls "$uia"/uiautomation{,client,core,coreapi}.h >/dev/null || exit 1
     echo "$mingw_version" >"$uia/.kestrune-unpacked"
 fi
+# (tar, run as root, keeps the tarball's group-writable modes, which the
+# cache's check refuses.)
+chmod -R go-w "$uia"
 dir=$src/qt6-base
 
 export SOURCE_DATE_EPOCH
@@ -184,4 +198,5 @@ end=$(date +%s)
 echo "Qt for Windows built in $((end - start)) s, its tools included"
 echo "$((end - start))" >"$prefix/.kestrune-build-seconds"
 cd "$cache" && rm -rf "$build"
+cache_sums "qt-$version" "$key" "${checked[@]}"
 echo "$prefix" >&3

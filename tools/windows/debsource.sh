@@ -2,12 +2,6 @@
 # version and checked, so that what is built is exactly what the archive
 # publishes. Sourced by build-qt.sh, build-libs.sh and build-nsis.sh.
 #
-#   built_in_cache LOCK PREFIX KEY WHAT RESULT
-#     Takes the cache's lock file LOCK (on descriptor 9, held until the caller
-#     ends) and, when PREFIX was built with KEY, says that WHAT is in the
-#     cache, prints RESULT on descriptor 3 and ends the caller: the check that
-#     build-qt.sh, build-libs.sh and build-nsis.sh make before building.
-#
 #   debian_pin ID
 #     The line ID of packaging/windows/debian-sources.txt, the one list of
 #     the Debian source packages the Windows packages are built from: sets
@@ -100,14 +94,4 @@ debian_pin() {
     line=$(awk -v id="$1" '/^\[/ { on = ($0 == "[sources]"); next } on && $1 == id { print $2, $3, $4, $5, ($6 == "" ? "dsc" : $6); exit }' "$list")
     [ -n "$line" ] || { echo "$list names no $1"; exit 1; }
     read -r pin_package pin_version pin_suites pin_cpe pin_from <<<"$line"
-}
-
-built_in_cache() {
-    exec 9>"$1"
-    flock 9
-    if [ -f "$2/.kestrune-built" ] && [ "$(cat "$2/.kestrune-built")" = "$3" ]; then
-        echo "$4 is in the cache: $2"
-        echo "$5" >&3
-        exit 0
-    fi
 }
