@@ -170,6 +170,7 @@ HowToWindow::HowToWindow(WindowRegistry &owner)
     order.append(box);
     chainTabOrder(order);
     order.first()->setFocus();
+    closeOnEscape();
 }
 
 } // namespace kestrune
