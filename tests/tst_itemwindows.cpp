@@ -268,8 +268,9 @@ private slots:
     }
 
     // Labelled-by and label-for, as a screen reader reports them: a row's
-    // key label belongs to its first field; the second field of a range has
-    // no label of its own.
+    // key label belongs to its only field; neither field of a range has a
+    // label, or a screen reader would call the first by the key alone and
+    // leave out "(1 of 2)".
     void fieldsAreLabelledForScreenReaders_data()
     {
         QTest::addColumn<WindowId>("id");
@@ -278,9 +279,9 @@ private slots:
         QTest::newRow("Armour head") << WindowId::Armour << "Text1" << "Label1";
         QTest::newRow("Armour ID") << WindowId::Armour << "Text2" << "Label4";
         QTest::newRow("Armour name") << WindowId::Armour << "Text3" << "Label3";
-        QTest::newRow("Weapons range low") << WindowId::Weapons << "Text6" << "Label8";
+        QTest::newRow("Weapons range low") << WindowId::Weapons << "Text6" << "";
         QTest::newRow("Weapons range high") << WindowId::Weapons << "Text7" << "";
-        QTest::newRow("Potions range low") << WindowId::Potions << "Text8" << "Label11";
+        QTest::newRow("Potions range low") << WindowId::Potions << "Text8" << "";
         QTest::newRow("Items resources") << WindowId::Items << "Text4" << "Label5";
     }
     void fieldsAreLabelledForScreenReaders()

@@ -14,7 +14,11 @@ namespace kestrune {
 
 // A screen reader calls a field by the label that opens its row, and a
 // trigger's body field by its heading and its line, "ON=@EQUIP line 2";
-// the label labels the row's first field, the heading its first line.
+// the label labels a row's only field, the heading its first line. Each
+// field of a range or a pair is called by the key and its place,
+// "HITPOINTS={ (1 of 2)", and a skill row's by the row and what the field
+// holds, "First skill, name": the label labels neither, or a screen reader
+// would call the first by the key alone.
 // Where rows share that caption across the window (the three restock
 // items' "ITEM="), the label would name them all alike: their fields are
 // called by the caption and their place among the fields it opens,
@@ -75,6 +79,8 @@ void addRows(QWidget *parent, std::span<const std::span<const FormRow>> parts)
                 Field *field = addField(parent, place.place, qstr(place.initial));
                 if (bodyLine) {
                     field->setAccessibleName(QStringLiteral("%1 line %2").arg(trigger).arg(++line));
+                } else if (const TextView part = row.parts[std::size_t(i)]; !part.empty()) {
+                    field->setAccessibleName(QStringLiteral("%1, %2").arg(stem, qstr(part)));
                 } else {
                     const int of = shared ? shared->fields : n;
                     const int at = shared ? ++shared->named : i + 1;
@@ -85,7 +91,7 @@ void addRows(QWidget *parent, std::span<const std::span<const FormRow>> parts)
             }
             if (bodyLine && line == 1 && !headingShared)
                 heading->setBuddy(first);
-            else if (!bodyLine && opening && !shared)
+            else if (!bodyLine && opening && !shared && n == 1)
                 opening->setBuddy(first);
         }
     }

@@ -198,10 +198,8 @@ Spoken field(const QString &name, const QString &spokenName, const QString &acce
     return {name, {spokenName + QStringLiteral(" text.")}, accessibleName.isEmpty() ? spokenName : accessibleName};
 }
 
-// A field with a label is spoken by its label's text; the second field of a
-// range or a pair, which has none, by its name: "HITPOINTS={ (2 of 2)". The
-// program names each field of a pair by its place ("HITPOINTS={ (1 of 2)"),
-// which Orca says of the first only where no label names it.
+// A field alone in its line is spoken by its label's text; each field of a
+// range or a pair by the key and its place: "HITPOINTS={ (1 of 2)".
 // Each key is the line's text before its first field, but where the
 // window's label reads otherwise.
 QList<Spoken> itemFields(WindowId id)
@@ -219,7 +217,7 @@ QList<Spoken> itemFields(WindowId id)
             const int n = numbers[i];
             const QString stem = captions.value(n, key);
             const QString name = numbers.size() == 1 ? stem : QStringLiteral("%1 (%2 of %3)").arg(stem).arg(i + 1).arg(numbers.size());
-            fields.insert(n, field(QStringLiteral("Text%1").arg(n), i == 0 ? stem : name, name));
+            fields.insert(n, field(QStringLiteral("Text%1").arg(n), name, name));
         }
     }
     return fields.values();

@@ -56,6 +56,9 @@ struct FormRow {
     // Tab visits the fields of a run of rows so marked by their numbers,
     // not row by row.
     bool tabByNumber = false;
+    // Where numbers would not say what each field holds: a word for each,
+    // said after the name, "First skill, name".
+    QStringList parts = {};
 
     // The numbers of the line's <N>, in their order: field TextN for each.
     QList<int> numbers() const;
