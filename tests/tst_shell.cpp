@@ -134,6 +134,31 @@ private slots:
         QCOMPARE(app.window(id)->windowTitle(), caption);
     }
 
+    // A screen reader calls each button of a window by a name of its own:
+    // where captions repeat (the Advanced window's Make Advanced) or are no
+    // word (How To's "."), by the tests' own names for them.
+    void buttonsAreNamedApart_data()
+    {
+        rowPerWindow();
+    }
+    void buttonsAreNamedApart()
+    {
+        QFETCH(WindowId, id);
+        Harness app;
+        app.registry().show(id);
+        QMap<QString, const QAbstractButton *> heardAs; // name: the button called so
+        for (QAbstractButton *b : app.window(id)->findChildren<QAbstractButton *>()) {
+            const QString name = QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name);
+            if (const QAbstractButton *other = heardAs.value(name))
+                QFAIL(qPrintable(QStringLiteral("a listener hears %1 and %2 alike, as \"%3\"")
+                                     .arg(describe(id, other->objectName(), other->text()),
+                                          describe(id, b->objectName(), b->text()), name)));
+            heardAs.insert(name, b);
+        }
+        for (auto it = heardAs.cbegin(); it != heardAs.cend(); ++it)
+            QCOMPARE(it.key(), expected::buttonName(id, it.value()->objectName()));
+    }
+
     // Each button of the program's menu table that opens a window: it is the
     // tests' way into that window, it does what the tests' model says, and
     // it opens the window again on a second press.

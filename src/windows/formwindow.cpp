@@ -14,6 +14,26 @@
 
 namespace kestrune {
 
+namespace {
+
+// Where parts' buttons share a caption (the Advanced window's five Make
+// Advanced), a screen reader would call them all alike: each is called by
+// its caption and the headings of the rows it writes, "Make Advanced,
+// ON=@EQUIP and ON=@UNEQUIP". Empty where the caption is the part's own.
+QString partButtonName(const FormTable &table, const FormPart &part)
+{
+    const auto sameCaption = [&part](const FormPart &other) { return other.button.caption == part.button.caption; };
+    if (std::count_if(table.parts.begin(), table.parts.end(), sameCaption) < 2)
+        return {};
+    QStringList headings;
+    for (const FormRow &row : part.rows)
+        if (row.fieldCount() == 0 && !row.openCaption().empty())
+            headings << qstr(row.openCaption());
+    return qstr(part.button.caption) + QStringLiteral(", ") + headings.join(QStringLiteral(" and "));
+}
+
+} // namespace
+
 FormWindow::FormWindow(const FormTable &table, WindowRegistry &owner)
     : ManagedWindow(table.id, owner)
 {
@@ -44,8 +64,12 @@ FormWindow::FormWindow(const FormTable &table, WindowRegistry &owner)
         QList<QWidget *> fields;
     };
     std::vector<Built> parts;
-    for (const FormPart &part : table.parts)
-        parts.push_back({&part, addButton(this, part.button), {}});
+    for (const FormPart &part : table.parts) {
+        CommandButton *make = addButton(this, part.button);
+        if (const QString name = partButtonName(table, part); !name.isEmpty())
+            make->setAccessibleName(name);
+        parts.push_back({&part, make, {}});
+    }
     QList<QWidget *> boxes, windowButtons;
     for (const BoxAt &box : table.boxes)
         boxes << addScriptBox(this, box.place, qstr(box.holds));

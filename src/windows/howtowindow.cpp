@@ -141,7 +141,7 @@ constexpr HowToTopic topics[] = {
     {{"Command12", u"GO", 3000, 1080, 375, 375}, go},
     {{"Command13", u"FLAGS", 3360, 1080, 735, 375}, flags},
     {{"Command14", u"MOVE", 4080, 1080, 615, 375}, move},
-    {{"Command15", u".", 4680, 1080, 375, 375}, dot},
+    {{"Command15", u".", 4680, 1080, 375, 375}, dot, u"full stop"},
 };
 
 const QString explanation = QStringLiteral(
@@ -163,6 +163,8 @@ HowToWindow::HowToWindow(WindowRegistry &owner)
     QList<QWidget *> order;
     for (const HowToTopic &topic : howToTopicTable) {
         CommandButton *button = addButton(this, topic.button);
+        if (!topic.spoken.empty())
+            button->setAccessibleName(qstr(topic.spoken));
         connect(button, &QPushButton::clicked, this,
                 [this, &topic] { box->setScript(QString::fromStdU16String(script::join(topic.lines))); });
         order.append(button);

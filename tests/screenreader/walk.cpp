@@ -269,18 +269,19 @@ public:
     }
 
     // Tab through every control, round to the one that had the focus. No
-    // two fields may be heard alike: a listener could not tell them apart.
+    // two fields and no two buttons may be heard alike: a listener could not
+    // tell them apart.
     void round()
     {
         const QList<Spoken> order = expected::spokenTabOrder(current);
         int &at = focus[int(current)];
-        QMap<QString, QString> fieldHeard; // what was said: the field it was said of
+        QMap<QString, QString> fieldHeard; // what was said: the control it was said of
         for (qsizetype i = 0; i < order.size(); ++i) {
             at = (at + 1) % int(order.size());
             const Spoken &control = order[at];
             walk.expect(QStringLiteral("Tab"), windowName(current), control.control, control.said);
             const QString said = control.said.value(0);
-            if (!said.endsWith(QLatin1StringView(" text.")))
+            if (!said.endsWith(QLatin1StringView(" text.")) && !said.endsWith(QLatin1StringView(" push button.")))
                 continue;
             if (fieldHeard.contains(said))
                 walk.fail(windowName(current), control.control,

@@ -175,6 +175,23 @@ const QString part1BoxName = QStringLiteral("Part 1 script");
 const QString part2BoxName = QStringLiteral("Part 2 script");
 const QString aboutPictureName = QStringLiteral("Press Enter or Escape to close");
 
+const QList<ButtonName> buttonNames{
+    {WindowId::Advanced, "Command1", "Make Advanced, ON=@EQUIP and ON=@UNEQUIP"},
+    {WindowId::Advanced, "Command2", "Make Advanced, ON=@DCLICK"},
+    {WindowId::Advanced, "Command3", "Make Advanced, ON=@CLICK"},
+    {WindowId::Advanced, "Command4", "Make Advanced, ON=@TIMER"},
+    {WindowId::Advanced, "Command5", "Make Advanced, ON=@DAMAGE"},
+    {WindowId::HowTo, "Command15", "full stop"},
+};
+
+QString buttonName(WindowId id, const QString &button)
+{
+    for (const ButtonName &b : buttonNames)
+        if (b.window == id && b.button == button)
+            return b.name;
+    return textOf(id, button);
+}
+
 namespace {
 
 // Orca ends what it says of a control or a window with a full stop, unless
@@ -184,10 +201,10 @@ QString sentence(const QString &text)
     return !text.isEmpty() && text.back().isLetterOrNumber() ? text + u'.' : text;
 }
 
-// A button is spoken by its caption, as the window's layout has it.
+// A button is spoken by its name.
 Spoken button(WindowId id, const QString &name)
 {
-    return {name, {textOf(id, name) + QStringLiteral(" push button.")}, textOf(id, name)};
+    return {name, {buttonName(id, name) + QStringLiteral(" push button.")}, buttonName(id, name)};
 }
 
 // A field named ACCESSIBLENAME by the program (SPOKENNAME where that is
