@@ -50,6 +50,9 @@ void addRows(QWidget *parent, std::span<const std::span<const FormRow>> parts)
         QString trigger;
         bool headingShared = false;
         int line = 0;
+        // A fixed line that heads no trigger ("ON=@CREATE"), said with the
+        // field of the line after it.
+        QString fixedLine;
         for (const FormRow &row : rows) {
             std::array<QLabel *, 2> labels{};
             QLabel *opening = nullptr;
@@ -64,6 +67,7 @@ void addRows(QWidget *parent, std::span<const std::span<const FormRow>> parts)
                 heading = opening;
                 line = 0;
                 const TextView caption = row.openCaption();
+                fixedLine = qstr(caption);
                 Sharing *shared = sharing(caption);
                 headingShared = shared != nullptr;
                 trigger = shared ? QStringLiteral("%1 (%2 of %3)").arg(qstr(caption)).arg(++shared->headings).arg(shared->rows)
@@ -71,6 +75,7 @@ void addRows(QWidget *parent, std::span<const std::span<const FormRow>> parts)
                 continue;
             }
             const bool bodyLine = row.labelCount() == 0 && row.spoken.empty() && heading;
+            const QString after = bodyLine ? QString() : std::exchange(fixedLine, {});
             Sharing *shared = bodyLine ? nullptr : sharing(row.openCaption());
             const QString stem = !row.spoken.empty() ? qstr(row.spoken) : qstr(row.openCaption());
             Field *first = nullptr;
@@ -89,6 +94,15 @@ void addRows(QWidget *parent, std::span<const std::span<const FormRow>> parts)
                 if (!first)
                     first = field;
             }
+            // What the line writes that no field holds: the fixed line
+            // before it, a head's closing "]".
+            QStringList around;
+            if (!after.isEmpty())
+                around << QStringLiteral("after the line %1").arg(after);
+            if (n == 1 && !row.line.closeLabel.empty())
+                around << QStringLiteral("followed by %1").arg(qstr(row.line.close));
+            if (!around.isEmpty())
+                first->setAccessibleDescription(around.join(QStringLiteral(", ")));
             if (bodyLine && line == 1 && !headingShared)
                 heading->setBuddy(first);
             else if (!bodyLine && opening && !shared && n == 1)

@@ -51,6 +51,9 @@ FormWindow::FormWindow(const FormTable &table, WindowRegistry &owner)
     }
     for (const NoteAt &n : table.notes)
         n.wraps ? addNote(this, n.place, qstr(n.text)) : addLabel(this, n.place, qstr(n.text));
+    if (const auto note = std::find_if(table.notes.begin(), table.notes.end(), [](const NoteAt &n) { return n.explainsWindow; });
+        note != table.notes.end())
+        setAccessibleDescription(qstr(note->text));
 
     std::vector<std::span<const FormRow>> rows;
     for (const FormPart &part : table.parts)
@@ -87,6 +90,16 @@ FormWindow::FormWindow(const FormTable &table, WindowRegistry &owner)
             connect(built.make, &QPushButton::clicked, this, [box, form] { box->setScript(form.script()); });
         }
     }
+
+    // The notes that explain a control, said with it (the controls exist by
+    // now: rows, boxes and buttons).
+    for (const NoteAt &n : table.notes)
+        for (std::string_view name : n.explains)
+            if (!name.empty()) {
+                QWidget *control = child(this, name);
+                const QString own = control->accessibleDescription();
+                control->setAccessibleDescription(own.isEmpty() ? qstr(n.text) : own + QStringLiteral(", ") + qstr(n.text));
+            }
 
     fitLabels(this);
 

@@ -157,7 +157,9 @@ HowToWindow::HowToWindow(WindowRegistry &owner)
     : ManagedWindow(WindowId::HowTo, owner)
 {
     setClientArea(this, {5055, 6015});
-    addNote(this, {"Label1", 0, 0, 5055, 975}, explanation);
+    // The explanation takes no focus: a screen reader says it after the
+    // title as the window opens.
+    setAccessibleDescription(addNote(this, {"Label1", 0, 0, 5055, 975}, explanation)->text());
     box = addScriptBox(this, {"Text1", 0, 1560, 5055, 3975}, QStringLiteral("Keyword explanation"));
 
     QList<QWidget *> order;

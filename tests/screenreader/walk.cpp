@@ -369,13 +369,18 @@ int main(int argc, char *argv[])
     }
 
     // Advanced, and How To beside it, closed by Escape.
+    // Each window's explanation is heard once, as it opens.
     keys.to(QStringLiteral("Command5"));
+    const qsizetype advancedFrom = walk.mark();
     keys.opened(WindowId::Advanced, press);
     keys.round();
+    walk.once(advancedFrom, windowName(WindowId::Advanced), {expected::advancedNote});
     keys.to(QStringLiteral("Command6"));
     section(walk, QStringLiteral("Form7, Advanced"));
+    const qsizetype howToFrom = walk.mark();
     keys.opened(WindowId::HowTo, press);
     keys.round();
+    walk.once(howToFrom, windowName(WindowId::HowTo), {expected::howToNote});
     keys.discarded(WindowId::HowTo);
     keys.opened(WindowId::Advanced, QStringLiteral("Escape"));
     section(walk, QStringLiteral("Form8, How To"));

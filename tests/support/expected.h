@@ -86,7 +86,8 @@ QString buttonName(WindowId id, const QString &button);
 QStringList spokenWindow(WindowId id);
 // What the window tells a screen reader of itself beside its title (its
 // accessible description), read out as it opens: the Help window's note,
-// the About window's lines in reading order; empty for the others.
+// the About window's lines in reading order, the Advanced and How To
+// windows' explanations; empty for the others.
 QString windowDescription(WindowId id);
 struct Spoken {
     QString control;

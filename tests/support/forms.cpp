@@ -341,6 +341,25 @@ QString Form::accessibleName(const QString &field) const
     return n == 1 ? stem : QStringLiteral("%1 (%2 of %3)").arg(stem).arg(i + 1).arg(n);
 }
 
+QString Form::description(const QString &field) const
+{
+    for (const FormPart &p : parts)
+        for (qsizetype r = 0; r < p.rows.size(); ++r) {
+            const FormRow &row = p.rows[r];
+            const QList<int> numbers = row.numbers();
+            if (numbers.isEmpty() || numbers.first() != numberOf(field))
+                continue;
+            QStringList said;
+            const FormRow *before = r > 0 ? &p.rows[r - 1] : nullptr;
+            if (before && before->fields.isEmpty() && !row.labels.isEmpty())
+                said << QStringLiteral("after the line ") + before->labels.first().caption;
+            if (const qsizetype end = row.line.lastIndexOf(u'>'); numbers.size() == 1 && end + 1 < row.line.size())
+                said << QStringLiteral("followed by ") + row.line.mid(end + 1);
+            return said.join(QStringLiteral(", "));
+        }
+    return {};
+}
+
 QString Form::spokenName(const QString &field) const
 {
     int i = 0;

@@ -122,6 +122,10 @@ struct Form {
     // where it has one, else that name.
     QString accessibleName(const QString &field) const;
     QString spokenName(const QString &field) const;
+    // What a screen reader says after the field's name: what its line
+    // writes that no field holds, "after the line ON=@Create" where a fixed
+    // line comes before it, "followed by ]" where a head closes after it.
+    QString description(const QString &field) const;
     const FormPart *part(const QString &button) const;
     // The part that writes this field; null if none does.
     const FormPart *partOf(const QString &field) const;
