@@ -1,6 +1,6 @@
 // The How To keyword reference, opened from the Advanced window: each topic
 // button replaces the box with its topic, byte for byte; the window stands
-// on its own and is closed through its title bar.
+// on its own and is closed through its title bar or by Escape.
 
 #include <QPlainTextEdit>
 

@@ -267,9 +267,36 @@ private slots:
             QVERIFY2(!f->accessibleName().isEmpty(), qPrintable(f->objectName()));
     }
 
+    // What a window shows and no field holds is said with the field of its
+    // line: a fixed line with the field after it, a head's "]" with the
+    // head's field; other fields say nothing after their name.
+    void fixedTextsAreSaidWithTheirFields_data()
+    {
+        QTest::addColumn<WindowId>("id");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("Armour head") << WindowId::Armour << "Text1" << "followed by ]";
+        QTest::newRow("Armour after ON=@CREATE") << WindowId::Armour << "Text6" << "after the line ON=@CREATE";
+        QTest::newRow("Armour weight") << WindowId::Armour << "Text5" << "";
+        QTest::newRow("Potions after TYPE=") << WindowId::Potions << "Text4" << "after the line TYPE=T_POTION";
+        QTest::newRow("Potions after ON=@CREATE") << WindowId::Potions << "Text7" << "after the line ON=@CREATE";
+        QTest::newRow("Weapons range, first") << WindowId::Weapons << "Text6" << "after the line ON=@CREATE";
+        QTest::newRow("Weapons range, second") << WindowId::Weapons << "Text7" << "";
+    }
+    void fixedTextsAreSaidWithTheirFields()
+    {
+        QFETCH(WindowId, id);
+        QFETCH(QString, field);
+        QFETCH(QString, description);
+        Harness app;
+        app.open(id);
+        QCOMPARE(QAccessible::queryAccessibleInterface(app.control(id, field))->text(QAccessible::Description), description);
+    }
+
     // Labelled-by and label-for, as a screen reader reports them: a row's
-    // key label belongs to its first field; the second field of a range has
-    // no label of its own.
+    // key label belongs to its only field; neither field of a range has a
+    // label, or a screen reader would call the first by the key alone and
+    // leave out "(1 of 2)".
     void fieldsAreLabelledForScreenReaders_data()
     {
         QTest::addColumn<WindowId>("id");
@@ -278,9 +305,9 @@ private slots:
         QTest::newRow("Armour head") << WindowId::Armour << "Text1" << "Label1";
         QTest::newRow("Armour ID") << WindowId::Armour << "Text2" << "Label4";
         QTest::newRow("Armour name") << WindowId::Armour << "Text3" << "Label3";
-        QTest::newRow("Weapons range low") << WindowId::Weapons << "Text6" << "Label8";
+        QTest::newRow("Weapons range low") << WindowId::Weapons << "Text6" << "";
         QTest::newRow("Weapons range high") << WindowId::Weapons << "Text7" << "";
-        QTest::newRow("Potions range low") << WindowId::Potions << "Text8" << "Label11";
+        QTest::newRow("Potions range low") << WindowId::Potions << "Text8" << "";
         QTest::newRow("Items resources") << WindowId::Items << "Text4" << "Label5";
     }
     void fieldsAreLabelledForScreenReaders()

@@ -134,6 +134,31 @@ private slots:
         QCOMPARE(app.window(id)->windowTitle(), caption);
     }
 
+    // A screen reader calls each button of a window by a name of its own:
+    // where captions repeat (the Advanced window's Make Advanced) or are no
+    // word (How To's "."), by the tests' own names for them.
+    void buttonsAreNamedApart_data()
+    {
+        rowPerWindow();
+    }
+    void buttonsAreNamedApart()
+    {
+        QFETCH(WindowId, id);
+        Harness app;
+        app.registry().show(id);
+        QMap<QString, const QAbstractButton *> heardAs; // name: the button called so
+        for (QAbstractButton *b : app.window(id)->findChildren<QAbstractButton *>()) {
+            const QString name = QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name);
+            if (const QAbstractButton *other = heardAs.value(name))
+                QFAIL(qPrintable(QStringLiteral("a listener hears %1 and %2 alike, as \"%3\"")
+                                     .arg(describe(id, other->objectName(), other->text()),
+                                          describe(id, b->objectName(), b->text()), name)));
+            heardAs.insert(name, b);
+        }
+        for (auto it = heardAs.cbegin(); it != heardAs.cend(); ++it)
+            QCOMPARE(it.key(), expected::buttonName(id, it.value()->objectName()));
+    }
+
     // Each button of the program's menu table that opens a window: it is the
     // tests' way into that window, it does what the tests' model says, and
     // it opens the window again on a second press.
@@ -265,6 +290,44 @@ private slots:
         app.open(WindowId::Help);
         app.open(WindowId::Armour);
         QCOMPARE(app.visibleWindows(), (Ids{WindowId::Armour, WindowId::Help, WindowId::About}));
+    }
+
+    // Escape closes Help and How To wherever the focus is, as their title
+    // bar does; any other key leaves them open, a key typed into the How To
+    // box goes into the box.
+    void escapeClosesHelpAndHowTo_data()
+    {
+        QTest::addColumn<WindowId>("id");
+        QTest::addColumn<QString>("focus"); // empty: the window itself
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Help, Escape") << WindowId::Help << QString() << int(Qt::Key_Escape) << true;
+        QTest::newRow("Help, a letter") << WindowId::Help << QString() << int(Qt::Key_A) << false;
+        QTest::newRow("How To, Escape on SRC") << WindowId::HowTo << QStringLiteral("Command1") << int(Qt::Key_Escape) << true;
+        QTest::newRow("How To, Escape in the box") << WindowId::HowTo << QStringLiteral("Text1") << int(Qt::Key_Escape) << true;
+        QTest::newRow("How To, Enter on SRC") << WindowId::HowTo << QStringLiteral("Command1") << int(Qt::Key_Return) << false;
+        QTest::newRow("How To, a letter in the box") << WindowId::HowTo << QStringLiteral("Text1") << int(Qt::Key_A) << false;
+    }
+    void escapeClosesHelpAndHowTo()
+    {
+        QFETCH(WindowId, id);
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(bool, closes);
+        Harness app;
+        QWidget *window = app.open(id);
+        QWidget *target = focus.isEmpty() ? window : app.control(id, focus);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
+        Harness::flushDeletes();
+        QVERIFY2(app.exists(id) != closes,
+                 qPrintable(QStringLiteral("%1 (%2) %3 after %4").arg(captionName(qstr(identity(id).caption)), windowName(id), closes ? "still open" : "closed", QKeySequence(key).toString())));
+        if (closes) {
+            // What opened it is still there, and nothing else closed.
+            QVERIFY(app.visible(Harness::way(id).from));
+        } else if (focus == QLatin1String("Text1")) {
+            QCOMPARE(app.control<ScriptBox>(id, focus)->toPlainText(), QStringLiteral("a"));
+        }
     }
 
     // Cancel and Make Another Script return to the menu with the focus on the

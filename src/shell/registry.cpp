@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QCoreApplication>
 
 #include "base/strings.h"
@@ -152,6 +153,16 @@ ManagedWindow::ManagedWindow(WindowId id, WindowRegistry &owner, Qt::WindowFlags
 
 void ManagedWindow::receiveScript(const QString &)
 {
+}
+
+// A key the focused control leaves comes here: it does not wait for the
+// desktop to report the window active, as a shortcut would.
+void ManagedWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (escapeCloses && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void ManagedWindow::closeEvent(QCloseEvent *event)

@@ -85,11 +85,17 @@ public:
 
 protected:
     WindowRegistry &registry() const { return windowRegistry; }
+    // From now on Escape, wherever the focus is in the window, closes it as
+    // its title-bar close control does (a control that takes Escape for
+    // itself keeps it).
+    void closeOnEscape() { escapeCloses = true; }
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     WindowId windowId;
     WindowRegistry &windowRegistry;
+    bool escapeCloses = false;
 };
 
 // The object name a window carries.

@@ -56,6 +56,9 @@ struct FormRow {
     script::Line line;
     // What a screen reader calls the row's fields, where no label names them.
     TextView spoken = {};
+    // Where numbers would not say what each field holds: a word for each,
+    // said after the name, "First skill, name".
+    std::array<TextView, 3> parts{};
     // Tab visits the fields of a run of rows so marked by the numbers in
     // their names, not row by row.
     bool tabByNumber = false;
@@ -157,7 +160,8 @@ constexpr FormRow skill(int top, FieldAt name, FieldAt low, FieldAt high, LabelA
 {
     using namespace detail;
     return {{label(top, close)}, {field(top, name), field(top, low), field(top, high)},
-            {{name.name, low.name, high.name}, {}, close.name, {}, script::rangeSeparator, close.caption}, spoken};
+            {{name.name, low.name, high.name}, {}, close.name, {}, script::rangeSeparator, close.caption}, spoken,
+            {u"name", u"lower value", u"upper value"}};
 }
 
 // The row, visited by Tab with its marked neighbours by the numbers in

@@ -14,7 +14,11 @@ namespace kestrune {
 
 // A screen reader calls a field by the label that opens its row, and a
 // trigger's body field by its heading and its line, "ON=@EQUIP line 2";
-// the label labels the row's first field, the heading its first line.
+// the label labels a row's only field, the heading its first line. Each
+// field of a range or a pair is called by the key and its place,
+// "HITPOINTS={ (1 of 2)", and a skill row's by the row and what the field
+// holds, "First skill, name": the label labels neither, or a screen reader
+// would call the first by the key alone.
 // Where rows share that caption across the window (the three restock
 // items' "ITEM="), the label would name them all alike: their fields are
 // called by the caption and their place among the fields it opens,
@@ -46,6 +50,9 @@ void addRows(QWidget *parent, std::span<const std::span<const FormRow>> parts)
         QString trigger;
         bool headingShared = false;
         int line = 0;
+        // A fixed line that heads no trigger ("ON=@CREATE"), said with the
+        // field of the line after it.
+        QString fixedLine;
         for (const FormRow &row : rows) {
             std::array<QLabel *, 2> labels{};
             QLabel *opening = nullptr;
@@ -60,6 +67,7 @@ void addRows(QWidget *parent, std::span<const std::span<const FormRow>> parts)
                 heading = opening;
                 line = 0;
                 const TextView caption = row.openCaption();
+                fixedLine = qstr(caption);
                 Sharing *shared = sharing(caption);
                 headingShared = shared != nullptr;
                 trigger = shared ? QStringLiteral("%1 (%2 of %3)").arg(qstr(caption)).arg(++shared->headings).arg(shared->rows)
@@ -67,6 +75,7 @@ void addRows(QWidget *parent, std::span<const std::span<const FormRow>> parts)
                 continue;
             }
             const bool bodyLine = row.labelCount() == 0 && row.spoken.empty() && heading;
+            const QString after = bodyLine ? QString() : std::exchange(fixedLine, {});
             Sharing *shared = bodyLine ? nullptr : sharing(row.openCaption());
             const QString stem = !row.spoken.empty() ? qstr(row.spoken) : qstr(row.openCaption());
             Field *first = nullptr;
@@ -75,6 +84,8 @@ void addRows(QWidget *parent, std::span<const std::span<const FormRow>> parts)
                 Field *field = addField(parent, place.place, qstr(place.initial));
                 if (bodyLine) {
                     field->setAccessibleName(QStringLiteral("%1 line %2").arg(trigger).arg(++line));
+                } else if (const TextView part = row.parts[std::size_t(i)]; !part.empty()) {
+                    field->setAccessibleName(QStringLiteral("%1, %2").arg(stem, qstr(part)));
                 } else {
                     const int of = shared ? shared->fields : n;
                     const int at = shared ? ++shared->named : i + 1;
@@ -83,9 +94,18 @@ void addRows(QWidget *parent, std::span<const std::span<const FormRow>> parts)
                 if (!first)
                     first = field;
             }
+            // What the line writes that no field holds: the fixed line
+            // before it, a head's closing "]".
+            QStringList around;
+            if (!after.isEmpty())
+                around << QStringLiteral("after the line %1").arg(after);
+            if (n == 1 && !row.line.closeLabel.empty())
+                around << QStringLiteral("followed by %1").arg(qstr(row.line.close));
+            if (!around.isEmpty())
+                first->setAccessibleDescription(around.join(QStringLiteral(", ")));
             if (bodyLine && line == 1 && !headingShared)
                 heading->setBuddy(first);
-            else if (!bodyLine && opening && !shared)
+            else if (!bodyLine && opening && !shared && n == 1)
                 opening->setBuddy(first);
         }
     }

@@ -70,14 +70,15 @@ constexpr WindowButton buttons[] = {
     {{"Command8", u"Cancel", 8880, 7560, 975, 255}, ButtonAction::Open, WindowId::MainMenu},
 };
 
+// The explanation is said as the window opens, the box's note with the box.
 constexpr NoteAt notes[] = {
     {{"Label1", 0, 0, 10575, 615},
      u"This Part of the program is to make anything else (most things are covered) that may be needed, "
      u"like what happens when something is equipped unequipped what message a player will get if "
      u"theydouble click an item etc etc, timers are particurlarly touchy so if they dont work not my "
      u"fault this program is more than capable of creating most things. (please notice \"most\")",
-     true},
-    {{"Label8", 6600, 5640, 0, labelHeight}, u"Your Adv. Script piece will appear here."},
+     true, true},
+    {{"Label8", 6600, 5640, 0, labelHeight}, u"Your Adv. Script piece will appear here.", false, false, {"Text21"}},
 };
 
 } // namespace

@@ -72,7 +72,9 @@ constexpr WindowButton buttons[] = {
 };
 
 constexpr NoteAt notes[] = {
-    {{"Label25", 0, 6960, 3495, labelHeight}, u"Put a skill in the box so it looks like:PARRYING={ "},
+    // The hint is said with the boxes it explains, each skill's name.
+    {{"Label25", 0, 6960, 3495, labelHeight}, u"Put a skill in the box so it looks like:PARRYING={ ", false, false,
+     {"Text25", "Text24"}},
 };
 
 // The rule between the two columns, on the 3600 line, stopping 75 twips

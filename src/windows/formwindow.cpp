@@ -14,6 +14,26 @@
 
 namespace kestrune {
 
+namespace {
+
+// Where parts' buttons share a caption (the Advanced window's five Make
+// Advanced), a screen reader would call them all alike: each is called by
+// its caption and the headings of the rows it writes, "Make Advanced,
+// ON=@EQUIP and ON=@UNEQUIP". Empty where the caption is the part's own.
+QString partButtonName(const FormTable &table, const FormPart &part)
+{
+    const auto sameCaption = [&part](const FormPart &other) { return other.button.caption == part.button.caption; };
+    if (std::count_if(table.parts.begin(), table.parts.end(), sameCaption) < 2)
+        return {};
+    QStringList headings;
+    for (const FormRow &row : part.rows)
+        if (row.fieldCount() == 0 && !row.openCaption().empty())
+            headings << qstr(row.openCaption());
+    return qstr(part.button.caption) + QStringLiteral(", ") + headings.join(QStringLiteral(" and "));
+}
+
+} // namespace
+
 FormWindow::FormWindow(const FormTable &table, WindowRegistry &owner)
     : ManagedWindow(table.id, owner)
 {
@@ -31,6 +51,9 @@ FormWindow::FormWindow(const FormTable &table, WindowRegistry &owner)
     }
     for (const NoteAt &n : table.notes)
         n.wraps ? addNote(this, n.place, qstr(n.text)) : addLabel(this, n.place, qstr(n.text));
+    if (const auto note = std::find_if(table.notes.begin(), table.notes.end(), [](const NoteAt &n) { return n.explainsWindow; });
+        note != table.notes.end())
+        setAccessibleDescription(qstr(note->text));
 
     std::vector<std::span<const FormRow>> rows;
     for (const FormPart &part : table.parts)
@@ -44,8 +67,12 @@ FormWindow::FormWindow(const FormTable &table, WindowRegistry &owner)
         QList<QWidget *> fields;
     };
     std::vector<Built> parts;
-    for (const FormPart &part : table.parts)
-        parts.push_back({&part, addButton(this, part.button), {}});
+    for (const FormPart &part : table.parts) {
+        CommandButton *make = addButton(this, part.button);
+        if (const QString name = partButtonName(table, part); !name.isEmpty())
+            make->setAccessibleName(name);
+        parts.push_back({&part, make, {}});
+    }
     QList<QWidget *> boxes, windowButtons;
     for (const BoxAt &box : table.boxes)
         boxes << addScriptBox(this, box.place, qstr(box.holds));
@@ -63,6 +90,16 @@ FormWindow::FormWindow(const FormTable &table, WindowRegistry &owner)
             connect(built.make, &QPushButton::clicked, this, [box, form] { box->setScript(form.script()); });
         }
     }
+
+    // The notes that explain a control, said with it (the controls exist by
+    // now: rows, boxes and buttons).
+    for (const NoteAt &n : table.notes)
+        for (std::string_view name : n.explains)
+            if (!name.empty()) {
+                QWidget *control = child(this, name);
+                const QString own = control->accessibleDescription();
+                control->setAccessibleDescription(own.isEmpty() ? qstr(n.text) : own + QStringLiteral(", ") + qstr(n.text));
+            }
 
     fitLabels(this);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <algorithm>
 #include <span>
 #include <string_view>
@@ -32,11 +34,15 @@ struct BoxAt {
 };
 
 // A caption of the window's own, outside the rows; a note wraps its text
-// at word boundaries inside its box.
+// at word boundaries inside its box. A screen reader says it with what it
+// explains: the window as it opens, or the controls named, as each takes
+// the focus.
 struct NoteAt {
     Place place;
     std::u16string_view text;
     bool wraps = false;
+    bool explainsWindow = false;
+    std::array<std::string_view, 2> explains{};
 };
 
 // A vertical rule, one pixel wide, from the window's top down to

@@ -37,6 +37,7 @@ HelpWindow::HelpWindow(WindowRegistry &owner)
     // description, spoken after the title as the window opens.
     const QLabel *note = addNote(this, {"Label1", 0, 0, 4575, 3015}, qstr(helpNote));
     setAccessibleDescription(note->text());
+    closeOnEscape();
 }
 
 } // namespace kestrune

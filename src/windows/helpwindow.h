@@ -4,8 +4,8 @@
 
 namespace kestrune {
 
-// The author's note in one label and nothing else; the title-bar close
-// discards the window.
+// The author's note in one label and nothing else; the title-bar close or
+// Escape discards the window.
 class HelpWindow : public ManagedWindow
 {
     Q_OBJECT

@@ -141,7 +141,7 @@ constexpr HowToTopic topics[] = {
     {{"Command12", u"GO", 3000, 1080, 375, 375}, go},
     {{"Command13", u"FLAGS", 3360, 1080, 735, 375}, flags},
     {{"Command14", u"MOVE", 4080, 1080, 615, 375}, move},
-    {{"Command15", u".", 4680, 1080, 375, 375}, dot},
+    {{"Command15", u".", 4680, 1080, 375, 375}, dot, u"full stop"},
 };
 
 const QString explanation = QStringLiteral(
@@ -157,12 +157,16 @@ HowToWindow::HowToWindow(WindowRegistry &owner)
     : ManagedWindow(WindowId::HowTo, owner)
 {
     setClientArea(this, {5055, 6015});
-    addNote(this, {"Label1", 0, 0, 5055, 975}, explanation);
+    // The explanation takes no focus: a screen reader says it after the
+    // title as the window opens.
+    setAccessibleDescription(addNote(this, {"Label1", 0, 0, 5055, 975}, explanation)->text());
     box = addScriptBox(this, {"Text1", 0, 1560, 5055, 3975}, QStringLiteral("Keyword explanation"));
 
     QList<QWidget *> order;
     for (const HowToTopic &topic : howToTopicTable) {
         CommandButton *button = addButton(this, topic.button);
+        if (!topic.spoken.empty())
+            button->setAccessibleName(qstr(topic.spoken));
         connect(button, &QPushButton::clicked, this,
                 [this, &topic] { box->setScript(QString::fromStdU16String(script::join(topic.lines))); });
         order.append(button);
@@ -170,6 +174,7 @@ HowToWindow::HowToWindow(WindowRegistry &owner)
     order.append(box);
     chainTabOrder(order);
     order.first()->setFocus();
+    closeOnEscape();
 }
 
 } // namespace kestrune

@@ -14,6 +14,9 @@ class ScriptBox;
 struct HowToTopic {
     ButtonPlace button;
     std::span<const std::u16string_view> lines;
+    // What a screen reader calls the button where its caption is no word
+    // a voice would say.
+    std::u16string_view spoken = {};
 };
 // Every topic, in the order of the buttons' numbers, which is the Tab order
 // (howtowindow.cpp); the tests take the window's buttons from here.

@@ -9,9 +9,9 @@
 //
 // The menu's buttons, then each window in turn from the menu: every control
 // by Tab, round to the first again, then back to the menu; Armour's Make
-// Script through to the display window; How To from the Advanced window;
-// About closed by a key, each of its lines heard once; Help by the window
-// manager's close key; Exit last.
+// Script through to the display window; How To from the Advanced window,
+// closed by Escape; About closed by a key, each of its lines heard once;
+// Help by Escape; Exit last.
 // A missing or wrong utterance fails by window and control, with what was
 // heard and what was expected. Exit status 0 when all was heard.
 //
@@ -269,18 +269,19 @@ public:
     }
 
     // Tab through every control, round to the one that had the focus. No
-    // two fields may be heard alike: a listener could not tell them apart.
+    // two fields and no two buttons may be heard alike: a listener could not
+    // tell them apart.
     void round()
     {
         const QList<Spoken> order = expected::spokenTabOrder(current);
         int &at = focus[int(current)];
-        QMap<QString, QString> fieldHeard; // what was said: the field it was said of
+        QMap<QString, QString> fieldHeard; // what was said: the control it was said of
         for (qsizetype i = 0; i < order.size(); ++i) {
             at = (at + 1) % int(order.size());
             const Spoken &control = order[at];
             walk.expect(QStringLiteral("Tab"), windowName(current), control.control, control.said);
             const QString said = control.said.value(0);
-            if (!said.endsWith(QLatin1StringView(" text.")))
+            if (!said.endsWith(QLatin1StringView(" text.")) && !said.endsWith(QLatin1StringView(" push button.")))
                 continue;
             if (fieldHeard.contains(said))
                 walk.fail(windowName(current), control.control,
@@ -367,23 +368,27 @@ int main(int argc, char *argv[])
         section(walk, windowName(id) + u' ' + qstr(identity(id).caption));
     }
 
-    // Advanced, and How To beside it, closed by the window manager.
+    // Advanced, and How To beside it, closed by Escape.
+    // Each window's explanation is heard once, as it opens.
     keys.to(QStringLiteral("Command5"));
+    const qsizetype advancedFrom = walk.mark();
     keys.opened(WindowId::Advanced, press);
     keys.round();
+    walk.once(advancedFrom, windowName(WindowId::Advanced), {expected::advancedNote});
     keys.to(QStringLiteral("Command6"));
     section(walk, QStringLiteral("Form7, Advanced"));
+    const qsizetype howToFrom = walk.mark();
     keys.opened(WindowId::HowTo, press);
     keys.round();
+    walk.once(howToFrom, windowName(WindowId::HowTo), {expected::howToNote});
     keys.discarded(WindowId::HowTo);
-    keys.opened(WindowId::Advanced, QStringLiteral("alt+F4"));
+    keys.opened(WindowId::Advanced, QStringLiteral("Escape"));
     section(walk, QStringLiteral("Form8, How To"));
     keys.to(QStringLiteral("Command8")); // Cancel
     keys.opened(WindowId::MainMenu, press);
     section(walk, QStringLiteral("Form7, Advanced, Cancel"));
 
-    // About, closed by a key that types a character; Help, by the window
-    // manager. Both open beside the menu, which comes back to the front.
+    // About, closed by a key that types a character; Help, by Escape. Both open beside the menu, which comes back to the front.
     keys.to(QStringLiteral("Command7"));
     const qsizetype aboutFrom = walk.mark();
     keys.opened(WindowId::About, press);
@@ -397,7 +402,7 @@ int main(int argc, char *argv[])
     keys.to(QStringLiteral("Command8"));
     keys.opened(WindowId::Help, press);
     keys.discarded(WindowId::Help);
-    keys.opened(WindowId::MainMenu, QStringLiteral("alt+F4"));
+    keys.opened(WindowId::MainMenu, QStringLiteral("Escape"));
     section(walk, QStringLiteral("Form5, Help"));
 
     // Exit ends the program.

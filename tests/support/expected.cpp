@@ -4,6 +4,8 @@
 #include "support/layout.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace kestrune::expected {
 
@@ -175,6 +177,23 @@ const QString part1BoxName = QStringLiteral("Part 1 script");
 const QString part2BoxName = QStringLiteral("Part 2 script");
 const QString aboutPictureName = QStringLiteral("Press Enter or Escape to close");
 
+const QList<ButtonName> buttonNames{
+    {WindowId::Advanced, "Command1", "Make Advanced, ON=@EQUIP and ON=@UNEQUIP"},
+    {WindowId::Advanced, "Command2", "Make Advanced, ON=@DCLICK"},
+    {WindowId::Advanced, "Command3", "Make Advanced, ON=@CLICK"},
+    {WindowId::Advanced, "Command4", "Make Advanced, ON=@TIMER"},
+    {WindowId::Advanced, "Command5", "Make Advanced, ON=@DAMAGE"},
+    {WindowId::HowTo, "Command15", "full stop"},
+};
+
+QString buttonName(WindowId id, const QString &button)
+{
+    for (const ButtonName &b : buttonNames)
+        if (b.window == id && b.button == button)
+            return b.name;
+    return textOf(id, button);
+}
+
 namespace {
 
 // Orca ends what it says of a control or a window with a full stop, unless
@@ -184,42 +203,71 @@ QString sentence(const QString &text)
     return !text.isEmpty() && text.back().isLetterOrNumber() ? text + u'.' : text;
 }
 
-// A button is spoken by its caption, as the window's layout has it.
+// A button is spoken by its name.
 Spoken button(WindowId id, const QString &name)
 {
-    return {name, {textOf(id, name) + QStringLiteral(" push button.")}, textOf(id, name)};
+    return {name, {buttonName(id, name) + QStringLiteral(" push button.")}, buttonName(id, name)};
 }
 
-// A field named ACCESSIBLENAME by the program (SPOKENNAME where that is
-// none), which Orca speaks as SPOKENNAME: its label's caption where a label
-// names it.
-Spoken field(const QString &name, const QString &spokenName, const QString &accessibleName = {})
+// A field or a box named ACCESSIBLENAME by the program (SPOKENNAME where
+// that is none), which Orca speaks as SPOKENNAME (its label's caption where
+// a label names it), then what is said of it after the name.
+Spoken field(const QString &name, const QString &spokenName, const QString &accessibleName = {},
+             const QString &description = {})
 {
-    return {name, {spokenName + QStringLiteral(" text.")}, accessibleName.isEmpty() ? spokenName : accessibleName};
+    QStringList said{spokenName + QStringLiteral(" text.")};
+    if (!description.isEmpty())
+        said << sentence(description);
+    return {name, said, accessibleName.isEmpty() ? spokenName : accessibleName};
 }
 
-// A field with a label is spoken by its label's text; the second field of a
-// range or a pair, which has none, by its name: "HITPOINTS={ (2 of 2)". The
-// program names each field of a pair by its place ("HITPOINTS={ (1 of 2)"),
-// which Orca says of the first only where no label names it.
+// The notes a window says with the controls they explain: window, control,
+// note.
+const QList<std::tuple<WindowId, QString, QString>> controlNotes{
+    {WindowId::Advanced, "Text21", "Your Adv. Script piece will appear here."},
+    {WindowId::Animals, "Text25", "Put a skill in the box so it looks like:PARRYING={ "},
+    {WindowId::Animals, "Text24", "Put a skill in the box so it looks like:PARRYING={ "},
+};
+QString noteFor(WindowId id, const QString &control)
+{
+    for (const auto &[window, name, note] : controlNotes)
+        if (window == id && name == control)
+            return note;
+    return {};
+}
+
+// A field alone in its line is spoken by its label's text; each field of a
+// range or a pair by the key and its place: "HITPOINTS={ (1 of 2)".
 // Each key is the line's text before its first field, but where the
 // window's label reads otherwise.
 QList<Spoken> itemFields(WindowId id)
 {
     const QMap<int, QString> captions = id == WindowId::Items ? QMap<int, QString>{{4, "RESOURCES="}} : QMap<int, QString>{};
     QMap<int, Spoken> fields;
+    QString fixedLine; // a line of no field, said with the next line's field
     for (const QString &line : itemLines(id)) {
         QList<int> numbers;
         fillIn({line}, [&numbers](int n) {
             numbers << n;
             return QString();
         });
+        if (numbers.isEmpty()) {
+            fixedLine = line;
+            continue;
+        }
+        // What the line writes that no field holds: the line before it of
+        // no field, a head's closing text.
+        QStringList around;
+        if (!fixedLine.isEmpty())
+            around << QStringLiteral("after the line ") + std::exchange(fixedLine, {});
+        if (numbers.size() == 1 && !line.endsWith(u'>'))
+            around << QStringLiteral("followed by ") + line.mid(line.lastIndexOf(u'>') + 1);
         const QString key = line.left(line.indexOf(u'<'));
         for (qsizetype i = 0; i < numbers.size(); ++i) {
             const int n = numbers[i];
             const QString stem = captions.value(n, key);
             const QString name = numbers.size() == 1 ? stem : QStringLiteral("%1 (%2 of %3)").arg(stem).arg(i + 1).arg(numbers.size());
-            fields.insert(n, field(QStringLiteral("Text%1").arg(n), i == 0 ? stem : name, name));
+            fields.insert(n, field(QStringLiteral("Text%1").arg(n), name, name, i == 0 ? around.join(QStringLiteral(", ")) : QString()));
         }
     }
     return fields.values();
@@ -253,6 +301,10 @@ QString windowDescription(WindowId id)
     switch (id) {
     case WindowId::Help:
         return helpNote;
+    case WindowId::Advanced:
+        return advancedNote;
+    case WindowId::HowTo:
+        return howToNote;
     case WindowId::About: {
         QStringList lines;
         for (const QString &label : aboutReadingOrder)
@@ -269,6 +321,8 @@ QStringList spokenWindow(WindowId id)
     const QString title = windowCaption(id);
     switch (id) {
     case WindowId::Help:
+    case WindowId::Advanced:
+    case WindowId::HowTo:
         return {title + QStringLiteral(" frame."), sentence(windowDescription(id))};
     case WindowId::About:
         // A dialog's role, then every line as the window reads it out,
@@ -307,10 +361,14 @@ QList<Spoken> spokenTabOrder(WindowId id)
         if (const Form *form = formOf(id)) {
             QList<Spoken> all;
             const QStringList fields = form->fields();
-            for (const QString &name : form->tabOrder())
-                all << (fields.contains(name)                ? field(name, form->spokenName(name), form->accessibleName(name))
-                        : form->boxNames.contains(name) ? field(name, form->boxNames.value(name))
+            for (const QString &name : form->tabOrder()) {
+                QStringList said{form->description(name), noteFor(id, name)};
+                said.removeAll(QString());
+                const QString description = said.join(QStringLiteral(", "));
+                all << (fields.contains(name)       ? field(name, form->spokenName(name), form->accessibleName(name), description)
+                        : form->boxNames.contains(name) ? field(name, form->boxNames.value(name), {}, description)
                                                         : button(id, name));
+            }
             return all;
         }
         // An item window: its fields in the order of its lines, then Make

@@ -67,6 +67,17 @@ extern const QString part2BoxName;
 // And the About window's picture, which has the focus there.
 extern const QString aboutPictureName;
 
+// What a screen reader calls the buttons whose captions would not tell them
+// apart, or are no word: window, button, name.
+struct ButtonName {
+    WindowId window;
+    QString button, name;
+};
+extern const QList<ButtonName> buttonNames;
+// The name a screen reader gives the button: its caption, but where
+// buttonNames says otherwise.
+QString buttonName(WindowId id, const QString &button);
+
 // What Orca, the screen reader, says: each utterance as its debug log writes
 // it. A window as it opens: its title and role, and what the window reads
 // out as it opens (Help's note, About's lines). Then, as the focus reaches
@@ -75,7 +86,8 @@ extern const QString aboutPictureName;
 QStringList spokenWindow(WindowId id);
 // What the window tells a screen reader of itself beside its title (its
 // accessible description), read out as it opens: the Help window's note,
-// the About window's lines in reading order; empty for the others.
+// the About window's lines in reading order, the Advanced and How To
+// windows' explanations; empty for the others.
 QString windowDescription(WindowId id);
 struct Spoken {
     QString control;

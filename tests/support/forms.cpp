@@ -9,6 +9,9 @@ namespace kestrune::expected {
 
 namespace {
 
+// What each field of a skill row holds, said after the row's name.
+const QStringList skillParts{"name", "lower value", "upper value"};
+
 // A key label at LABELLEFT and its field, which the label names: the line
 // is the key's text and the field's.
 FormRow key(int top, const QString &label, const QString &caption, const QString &line, int fieldLeft,
@@ -18,12 +21,12 @@ FormRow key(int top, const QString &label, const QString &caption, const QString
 }
 
 // A key label, two fields and a closing label: "STR={<17> <18>}". The key
-// names the first field.
+// labels neither field: each is called by it and its place, "STR={ (1 of 2)".
 FormRow range(int top, const QString &label, const QString &caption, const QString &line, int labelLeft,
               std::pair<int, int> low, std::pair<int, int> high, const QString &close, int closeLeft)
 {
     return {top, line, {{label, caption, labelLeft}, {close, QStringLiteral("}"), closeLeft}},
-            {{low.first, low.second, {}, label}, {high.first, high.second}}};
+            {{low.first, low.second}, {high.first, high.second}}};
 }
 
 // A text alone, no field.
@@ -88,7 +91,7 @@ Form makeCharacterForm()
         key(2640, "Label9", "ARMOR=", "ARMOUR=<8>", 1080, 2415),
         key(3000, "Label10", "RESOURCES=", "RESOURCES=<9>", 1080, 2415),
         {3480, "CAN=<10>,<11>", {{"Label11", "CAN="}, {"Label12", ",", 1920}},
-         {{600, 1335, {}, "Label11"}, {2160, 1335}}},
+         {{600, 1335}, {2160, 1335}}},
         key(3840, "Label13", "FOODTYPE=", "FOODTYPE=<12>", 1080, 2415),
         key(4200, "Label14", "SHELTER=", "SHELTER=<13>", 1080, 2415),
         key(4560, "Label15", "DESIRES=", "DESIRES=<14>", 1080, 2415),
@@ -101,9 +104,9 @@ Form makeCharacterForm()
         // The skill rows: the first field holds the skill's key and brace.
         // Tab visits their six fields by number: Text23, Text24, Text25 ...
         {7200, "<25> <26> <23>}", {{"Label26", "}", 3480}},
-         {{0, 1335, "PARRYING={"}, {1560, 855, "15.0"}, {2640, 855, "30.0"}}, "First skill", true},
+         {{0, 1335, "PARRYING={"}, {1560, 855, "15.0"}, {2640, 855, "30.0"}}, "First skill", true, skillParts},
         {7560, "<24> <27> <28>}", {{"Label27", "}", 3480}},
-         {{0, 1335, "HIDING={"}, {1560, 855, "60"}, {2640, 855, "40"}}, "Second skill", true},
+         {{0, 1335, "HIDING={"}, {1560, 855, "60"}, {2640, 855, "40"}}, "Second skill", true, skillParts},
         key(7920, "Label28", "NPC=", "NPC=<29>", 600, 1815),
     };
     // The three restock items share their "ITEM=" caption, so no label
@@ -332,8 +335,29 @@ QString Form::accessibleName(const QString &field) const
     if (!row)
         return {};
     const QString stem = !row->name.isEmpty() ? row->name : row->labels.isEmpty() ? QString() : row->labels.first().caption;
+    if (i < row->parts.size())
+        return QStringLiteral("%1, %2").arg(stem, row->parts[i]);
     const qsizetype n = row->numbers().size();
     return n == 1 ? stem : QStringLiteral("%1 (%2 of %3)").arg(stem).arg(i + 1).arg(n);
+}
+
+QString Form::description(const QString &field) const
+{
+    for (const FormPart &p : parts)
+        for (qsizetype r = 0; r < p.rows.size(); ++r) {
+            const FormRow &row = p.rows[r];
+            const QList<int> numbers = row.numbers();
+            if (numbers.isEmpty() || numbers.first() != numberOf(field))
+                continue;
+            QStringList said;
+            const FormRow *before = r > 0 ? &p.rows[r - 1] : nullptr;
+            if (before && before->fields.isEmpty() && !row.labels.isEmpty())
+                said << QStringLiteral("after the line ") + before->labels.first().caption;
+            if (const qsizetype end = row.line.lastIndexOf(u'>'); numbers.size() == 1 && end + 1 < row.line.size())
+                said << QStringLiteral("followed by ") + row.line.mid(end + 1);
+            return said.join(QStringLiteral(", "));
+        }
+    return {};
 }
 
 QString Form::spokenName(const QString &field) const

@@ -56,6 +56,9 @@ struct FormRow {
     // Tab visits the fields of a run of rows so marked by their numbers,
     // not row by row.
     bool tabByNumber = false;
+    // Where numbers would not say what each field holds: a word for each,
+    // said after the name, "First skill, name".
+    QStringList parts = {};
 
     // The numbers of the line's <N>, in their order: field TextN for each.
     QList<int> numbers() const;
@@ -119,6 +122,10 @@ struct Form {
     // where it has one, else that name.
     QString accessibleName(const QString &field) const;
     QString spokenName(const QString &field) const;
+    // What a screen reader says after the field's name: what its line
+    // writes that no field holds, "after the line ON=@Create" where a fixed
+    // line comes before it, "followed by ]" where a head closes after it.
+    QString description(const QString &field) const;
     const FormPart *part(const QString &button) const;
     // The part that writes this field; null if none does.
     const FormPart *partOf(const QString &field) const;
