@@ -455,7 +455,7 @@ private slots:
     }
 
     // The picture box takes the focus (the table's), and a screen reader
-    // says so.
+    // says so, and says it is a picture (Qt's QFrame is a border's role).
     void pictureBoxIsFocusableForScreenReaders()
     {
         Harness app;
@@ -464,6 +464,9 @@ private slots:
         QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(box);
         QVERIFY(spoken);
         QVERIFY(spoken->state().focusable);
+        QVERIFY2(spoken->role() == QAccessible::Graphic,
+                 qPrintable(QStringLiteral("the About picture is told as role %1, not a picture (Graphic)")
+                                .arg(int(spoken->role()))));
     }
 
     void iconOnEveryWindow_data()

@@ -352,7 +352,7 @@ QList<Spoken> spokenTabOrder(WindowId id)
     }
     case WindowId::About:
         // The picture takes the focus, named by what a key does there.
-        return {{"Picture1", {aboutPictureName + QStringLiteral(" frame.")}, aboutPictureName}};
+        return {{"Picture1", {aboutPictureName + QStringLiteral(" image.")}, aboutPictureName}};
     case WindowId::Help:
         return {};
     default:

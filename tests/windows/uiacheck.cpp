@@ -146,17 +146,6 @@ int device(int logical, int dots, double offset)
     return int(std::floor(logical * dots / 96.0 + offset + 0.5));
 }
 
-// A control of the layout the tree shows otherwise on purpose, and why:
-// what the program does not give yet, written down until it does.
-struct Known {
-    const char *window, *control, *type, *why;
-};
-const Known knownTypes[] = {
-    {"frmSplash", "Picture1", "Custom",
-     "the program gives its picture box QFrame's role (Border, which UI Automation has no type for) where an "
-     "image's is due (Graphic, an Image)"},
-};
-
 class Check
 {
 public:
@@ -206,14 +195,7 @@ public:
                 continue;
             }
             const QStringList types = typesOf(c.kind);
-            const Known *known = nullptr;
-            for (const Known &k : knownTypes)
-                if (qstrcmp(k.window, layout.name) == 0 && c.name == QLatin1String(k.control) && e->type == QLatin1String(k.type))
-                    known = &k;
-            if (known)
-                out << "KNOWN " << layout.name << ' ' << c.name << " at " << dots << " dpi: a " << e->type << ", not "
-                    << types.join(" or ") << ": " << known->why << '\n';
-            else if (!types.isEmpty() && !types.contains(e->type))
+            if (!types.isEmpty() && !types.contains(e->type))
                 fail(dots, c.name, QStringLiteral("a %1, where a %2 is announced as %3").arg(e->type, kindName(c.kind), types.join(" or ")));
             const QString name = names.contains(c.name) ? names.value(c.name) : c.kind == Kind::Label ? c.text : QString();
             if ((names.contains(c.name) || c.kind == Kind::Label) && e->name != name)
