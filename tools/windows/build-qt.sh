@@ -156,6 +156,11 @@ dir=$src/qt6-base
 
 export SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$dir/debian/changelog" -S Timestamp)
+# Qt's build asks git for the commit of a checkout it lies in and writes it
+# into its SBOM and every CMake targets file it installs: a cache inside a
+# checkout would not be the bytes of its record. git looks no higher than
+# the cache.
+export GIT_CEILING_DIRECTORIES=$cache
 
 # --- the tools, for this machine ----------------------------------------------
 if [ ! -f "$host/.kestrune-built" ] || [ "$(cat "$host/.kestrune-built")" != "$host_key" ]; then
