@@ -14,6 +14,7 @@
 #include "widgets/formrow.h"
 #include "widgets/rowform.h"
 #include "widgets/scriptbox.h"
+#include "windows/formwindow.h"
 
 using namespace kestrune;
 using namespace kestrune::test;
@@ -282,6 +283,17 @@ private slots:
         QCOMPARE(window.findChild<QLabel *>("Label1")->buddy(), nullptr);
         QCOMPARE(window.findChild<QLabel *>("Label3")->buddy(), nullptr);
         QCOMPARE(window.findChild<QLabel *>("Label2")->buddy(), window.findChild<QWidget *>("Text3"));
+
+        // Their buttons, captioned alike, are told apart the same way.
+        constexpr std::u16string_view make = u"Make Advanced";
+        constexpr FormRow third[] = {fixed(0, {"Label4", u"ON=@DCLICK", 2400}), value(360, {"Text5", 2400, 900})};
+        const FormPart blocks[] = {{first, {"Command1", make, 0, 1800, 900, 495}, "Text9"},
+                                   {second, {"Command2", make, 1200, 1800, 900, 495}, "Text9"},
+                                   {third, {"Command3", make, 2400, 1800, 900, 495}, "Text9"}};
+        const FormTable table{WindowId::Advanced, script::KeySource::Captions, blocks, {}};
+        QCOMPARE(partButtonName(table, blocks[0]), QStringLiteral("Make Advanced, ON=@DCLICK and ON=@CLICK"));
+        QCOMPARE(partButtonName(table, blocks[1]), QStringLiteral("Make Advanced, ON=@DCLICK (1 of 2)"));
+        QCOMPARE(partButtonName(table, blocks[2]), QStringLiteral("Make Advanced, ON=@DCLICK (2 of 2)"));
     }
 
     // A screen reader reports each trigger's heading as the label of the

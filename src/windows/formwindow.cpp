@@ -16,23 +16,37 @@ namespace kestrune {
 
 namespace {
 
-// Where parts' buttons share a caption (the Advanced window's five Make
-// Advanced), a screen reader would call them all alike: each is called by
-// its caption and the headings of the rows it writes, "Make Advanced,
-// ON=@EQUIP and ON=@UNEQUIP". Empty where the caption is the part's own.
+// The headings a part's rows open with, joined: "ON=@EQUIP and ON=@UNEQUIP".
+QString partHeadings(const FormPart &part)
+{
+    QStringList headings;
+    for (const FormRow &row : part.rows)
+        if (row.fieldCount() == 0 && !row.openCaption().empty())
+            headings << qstr(row.openCaption());
+    return headings.join(QStringLiteral(" and "));
+}
+
+} // namespace
+
 QString partButtonName(const FormTable &table, const FormPart &part)
 {
     const auto sameCaption = [&part](const FormPart &other) { return other.button.caption == part.button.caption; };
     if (std::count_if(table.parts.begin(), table.parts.end(), sameCaption) < 2)
         return {};
-    QStringList headings;
-    for (const FormRow &row : part.rows)
-        if (row.fieldCount() == 0 && !row.openCaption().empty())
-            headings << qstr(row.openCaption());
-    return qstr(part.button.caption) + QStringLiteral(", ") + headings.join(QStringLiteral(" and "));
+    const QString headings = partHeadings(part);
+    int place = 0, alike = 0;
+    for (const FormPart &other : table.parts) {
+        if (!sameCaption(other) || partHeadings(other) != headings)
+            continue;
+        ++alike;
+        if (&other == &part)
+            place = alike;
+    }
+    QString name = qstr(part.button.caption) + QStringLiteral(", ") + headings;
+    if (alike > 1)
+        name += QStringLiteral(" (%1 of %2)").arg(place).arg(alike);
+    return name;
 }
-
-} // namespace
 
 FormWindow::FormWindow(const FormTable &table, WindowRegistry &owner)
     : ManagedWindow(table.id, owner)

@@ -98,6 +98,12 @@ struct FormTable {
 
 // Any form window, built from its table. A part's button writes its rows
 // into its box, or hands them to the display window and hides this one.
+// What a screen reader calls a part's button where its caption is not its
+// own (the Advanced window's five Make Advanced): the caption and the
+// part's headings, and its place among the parts that share those
+// headings. Empty where the caption alone tells the button apart.
+QString partButtonName(const FormTable &table, const FormPart &part);
+
 class FormWindow : public ManagedWindow
 {
     Q_OBJECT
