@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A Wayland compositor of a script's own. Sourced by run.sh (the QtTest
 # programs on native Wayland) and startup.sh (the real program started as a
 # Wayland session starts it).
