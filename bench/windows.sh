@@ -32,6 +32,7 @@ done
 
 qt=$("$root/tools/windows/build-qt.sh" | tail -1)
 
+# shellcheck source=../tools/windows/wine.sh
 . "$root/tools/windows/wine.sh"
 work=$(mktemp -d)
 pids=()

@@ -41,6 +41,7 @@ started=$(date +%s)
 took() { echo "$(( $(date +%s) - $1 )) s"; }
 
 if [ "${KESTRUNE_A11Y_NAMESPACE:-}" != "$build" ]; then
+    # shellcheck source=../debian-root.sh
     . "$top/tools/debian-root.sh"
     t=$(date +%s)
     tarball=$(debian_root_tarball trixie "${KESTRUNE_ROOTS_CACHE:-$HOME/.cache/kestrune-roots}" wine wine64 xvfb openbox) ||
@@ -113,6 +114,7 @@ echo "== root unpacked ($(took "$t")): $(chroot "$root" dpkg-query -W -f '${Pack
 unzip -q "$zip" -d "$out/zip"
 app=$(ls -d "$out"/zip/kestrune-*-windows-x64)
 cp "$client" "$out/"
+# shellcheck source=wine.sh
 . "$top/tools/windows/wine.sh"
 export TMPDIR=$out/tmp
 

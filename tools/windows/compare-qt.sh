@@ -19,6 +19,7 @@ exe=$build/kestrune_grabs.exe
 [ -f "$exe" ] || { echo "compare-qt.sh: no $exe (make windows builds it)" >&2; exit 1; }
 rm -rf "$out" && mkdir -p "$out" && out=$(cd "$out" && pwd)
 
+# shellcheck source=wine.sh
 . "$root/tools/windows/wine.sh"
 pids=()
 program=
