@@ -35,7 +35,7 @@ status=0
 # (tst_contrast's KESTRUNE_CONTRAST_PALETTE).
 for run in "none light" "Adwaita light" "Adwaita:dark dark" "HighContrast light" \
            "palette:high-contrast light" "palette:high-contrast-inverse dark"; do
-  set -- $run
+  set -- "${run% *}" "${run#* }"
   echo "contrast: theme $1"
   shots=()
   if [ -n "${KESTRUNE_CONTRAST_SHOTS:-}" ]; then
