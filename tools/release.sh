@@ -80,7 +80,7 @@ windows=$root/build-release-windows
 BUILD_TESTING=OFF JOBS=$jobs tools/windows/build.sh "$windows"
 zip=$windows/kestrune-$version-windows-x64.zip
 installer=$windows/kestrune-$version-windows-x64-setup.exe
-[ -f "$zip" ] && [ -f "$installer" ] || fail "the Windows build made no $version packages"
+{ [ -f "$zip" ] && [ -f "$installer" ]; } || fail "the Windows build made no $version packages"
 
 # --- dist/ -----------------------------------------------------------------------
 dist=$root/dist
@@ -117,7 +117,8 @@ nsis_version=$("$(tools/windows/build-nsis.sh | tail -1)" -VERSION)
 # records it beside that Qt.
 qt_prefix=$(tools/windows/build-qt.sh 2>/dev/null | tail -1)
 qt_source=$(cat "$qt_prefix/.kestrune-source") || fail "no record of Qt for Windows' source in $qt_prefix"
-qt_libraries=$(cat "$qt_prefix/.kestrune-libraries") || fail "no record of Qt for Windows' libraries in $qt_prefix"
+qt_libraries=$qt_prefix/.kestrune-libraries
+[ -f "$qt_libraries" ] || fail "no record of Qt for Windows' libraries in $qt_prefix"
 {
     echo "Kestrune $version"
     echo "commit $commit"
@@ -130,7 +131,7 @@ qt_libraries=$(cat "$qt_prefix/.kestrune-libraries") || fail "no record of Qt fo
     echo "NSIS: makensis $nsis_version and its stubs, built by tools/windows/build-nsis.sh from Debian's nsis ${nsis_version#v} source"
     echo "Qt for Windows: built by tools/windows/build-qt.sh from Debian's $qt_source source, linked against"
     echo "  (tools/windows/build-libs.sh, static, from Debian's source packages):"
-    sed 's/^\([^ ]*\) \(.*\)$/    \1: \2/' <<<"$qt_libraries"
+    sed 's/^\([^ ]*\) \(.*\)$/    \1: \2/' "$qt_libraries"
     echo "*.cdx.json: the SBOM of each Windows package (CycloneDX 1.5), by tools/windows/notices.py"
     echo "The source of what the Windows packages ship (tools/windows/sources.sh):"
     printf '  %s\n' "${sources[@]}"

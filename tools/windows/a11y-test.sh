@@ -123,6 +123,7 @@ export TMPDIR=$out/tmp
 # the last run's windows do: it is asked again.)
 visible() {
     local pattern _ id
+    # shellcheck disable=SC2001 # a backslash before each of a dozen characters
     pattern=$(sed 's/[]\[\\.*^$+?(){}|]/\\&/g' <<<"$1")
     for _ in $(seq 100); do
         id=$(xdotool search --onlyvisible --name "^$pattern\$" 2>/dev/null | head -n 1) || true
