@@ -105,7 +105,7 @@ while read -r target tools; do
     # The packages the target installs, as make -n shows its deps lines.
     wanted=$(make -n --no-print-directory "$target" 2>/dev/null |
         sed -n 's|^\(@\)\?tools/deps.sh ||p; s|^\(@\)\?tools/windows/deps.sh$|WINDOWS|p' | tr ' ' '\n' | sed '/^$/d' | LC_ALL=C sort -u)
-    grep -qx WINDOWS <<<"$wanted" && wanted=$(printf '%s\n' "$wanted" $(tools/windows/deps.sh --list) | grep -vx WINDOWS | LC_ALL=C sort -u)
+    grep -qx WINDOWS <<<"$wanted" && wanted=$(printf '%s\n' "$wanted" "$(tools/windows/deps.sh --list)" | grep -vx WINDOWS | LC_ALL=C sort -u)
     [ -n "$wanted" ] || fail "make -n $target names no package list (tools/deps.sh) and no tools/windows/deps.sh"
     # What those would install on the bare root, and what it has.
     # shellcheck disable=SC2086 # one word per package
