@@ -46,8 +46,8 @@ cache_folder "$cache"
 # (makensis_script below).
 placed=/kestrune-windows/nsis-$version
 scons_args=(
-    VERSION=$version VER_MAJOR=${upstream%%.*} VER_MINOR=$(cut -d. -f2 <<<"$upstream")
-    VER_REVISION=$(cut -d. -f3 <<<"$upstream.0")
+    VERSION="$version" VER_MAJOR="${upstream%%.*}" VER_MINOR="$(cut -d. -f2 <<<"$upstream")"
+    VER_REVISION="$(cut -d. -f3 <<<"$upstream.0")"
     PREFIX="$placed" PREFIX_CONF="$placed/etc" PREFIX_DEST="$cache/nsis-dest" STRIP_CP=no SKIPDOC=all
 )
 # makensis and its configuration, for this machine.
@@ -73,6 +73,7 @@ reloc_patch() {
         /^  \.ndata BLOCK/ { print "  .reloc BLOCK(__section_alignment__) :\n  {\n    *(.reloc)\n  }" }
         { print }' "$1/SCons/Config/linker_script" >"$1/SCons/Config/linker_script.new"
     mv "$1/SCons/Config/linker_script.new" "$1/SCons/Config/linker_script"
+    # shellcheck disable=SC2015 # "unless both, fail", left as written: this function's text is in NSIS's cache key
     [ "$(grep -c '\*(\.reloc)' "$1/SCons/Config/linker_script")" = 1 ] &&
         grep -B4 '^  \.ndata BLOCK' "$1/SCons/Config/linker_script" | grep -q '\*(\.reloc)' ||
         { echo "build-nsis.sh: the stubs' linker script has no .reloc to move" >&2; return 1; }
