@@ -153,7 +153,7 @@ for id in "${libs[@]}"; do
         install -D -m 644 "$build/libzlibstatic.a" "$prefix/lib/libz.a"
         install -D -m 644 "$tree/zlib.h" "$build/zconf.h" -t "$prefix/include"
     else
-        cmake --build "$build" --parallel "$jobs" >>"$log" 2>&1 && cmake --install "$build" >>"$log" 2>&1 ||
+        { cmake --build "$build" --parallel "$jobs" >>"$log" 2>&1 && cmake --install "$build" >>"$log" 2>&1; } ||
             { tail -40 "$log"; echo "build-libs.sh: $id failed (log: $log)"; exit 1; }
     fi
     echo "$id $pin_package $pin_version" >>"$prefix/versions.txt"
