@@ -80,8 +80,10 @@ X11_PACKAGES := xvfb openbox x11-utils xdotool
 # X11 backend inside a private Xvfb; the real program started as a Wayland
 # session starts it, with XWayland and without.
 WAYLAND_PACKAGES := weston qt6-wayland xvfb xwayland x11-utils iproute2
+# The lint of every shell file of the project (tests/shellcheck).
+SHELLCHECK_PACKAGES := shellcheck
 TEST_PACKAGES := $(SCREENREADER_PACKAGES) $(PACKAGE_CHECK_PACKAGES) $(NOTICES_PACKAGES) \
-                 $(X11_PACKAGES) $(WAYLAND_PACKAGES)
+                 $(X11_PACKAGES) $(WAYLAND_PACKAGES) $(SHELLCHECK_PACKAGES)
 
 # One ctest run over every test; JOBS reaches the sanitizer tree's build.
 test: build

@@ -26,7 +26,7 @@ took() { echo "$(( $(now) - $1 )) s"; }
 # each among the packages its own lists install (make -n TARGET names them).
 TOOLS=$(cat <<'EOF'
 run           cmake make g++ /usr/lib/qt6/libexec/moc /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
-test          cmake ctest cpack g++ desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps apt-cache rsvg-convert strace Xvfb orca speech-dispatcher dbus-daemon /usr/libexec/at-spi-bus-launcher openbox xdotool pgrep script /usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so
+test          cmake ctest cpack g++ shellcheck desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps apt-cache rsvg-convert strace Xvfb orca speech-dispatcher dbus-daemon /usr/libexec/at-spi-bus-launcher openbox xdotool pgrep script /usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so
 test-x11      Xvfb openbox xdotool xprop xwininfo
 test-wayland  weston Xwayland Xvfb xprop xwininfo ip /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so
 walk-asan     cmake g++
