@@ -29,7 +29,7 @@
 #                    when the keys are named: tools/release.sh); it fails
 #                    while Debian lists a newer version of a source package
 #                    the Windows packages are built from
-#                    (tools/windows/debian-sources.sh)
+#                    (tools/windows/check-pins-newest.sh)
 # make release-check two releases from fresh clones, the second built under
 #                    reprotest's variations, byte for byte the same (else
 #                    diffoscope's report in build-release-check/), then a
@@ -195,7 +195,7 @@ windows-a11y-test: windows
 
 # The record of the cache's files that every build above checks
 # (packaging/windows/cache-sums/), written anew from an empty cache: after a
-# pin of packaging/windows/debian-sources.txt or a build flag changes.
+# pin of packaging/windows/debian-pins.txt or a build flag changes.
 .PHONY: windows-cache-sums
 
 windows-cache-sums: windows-deps

@@ -10,7 +10,7 @@
 #     bare root, so that a tool another target happens to bring does not
 #     hide a missing one;
 #  3. checks that every Debian source package the Windows build fetches
-#     (packaging/windows/debian-sources.txt) resolves at its exact version.
+#     (packaging/windows/debian-pins.txt) resolves at its exact version.
 # It stops at the first step that fails, naming it. Its logs go to
 # /var/lib/kestrune-fresh, which tools/fresh-check.sh copies out.
 set -euo pipefail
@@ -128,4 +128,4 @@ while read -r name version; do
         fail "apt-get source $name=$version: $(grep '^E:' <<<"$uris" | head -3)"
     grep -q "\.dsc' " <<<"$uris" || fail "apt-get source --print-uris $name=$version names no .dsc"
     echo "   $name $version"
-done < <(awk '/^\[sources\]/ { on = 1; next } on && NF && $1 !~ /^#/ { print $2, $3 }' packaging/windows/debian-sources.txt)
+done < <(awk '/^\[sources\]/ { on = 1; next } on && NF && $1 !~ /^#/ { print $2, $3 }' packaging/windows/debian-pins.txt)

@@ -28,8 +28,8 @@ exec 3>&1 1>&2
 
 cache=${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}
 jobs=${NSIS_JOBS:-$(nproc)}
-# The source package's version: packaging/windows/debian-sources.txt.
-. "$(dirname "$0")/debsource.sh"
+# The source package's version: packaging/windows/debian-pins.txt.
+. "$(dirname "$0")/fetch-debian-source.sh"
 . "$(dirname "$0")/cache.sh"
 debian_pin nsis
 version=$pin_version
@@ -103,7 +103,7 @@ echo "Building NSIS $version into $prefix (key $key)"
 start=$(date +%s)
 
 # The source package by name and exact version, kept as fetched and checked
-# (tools/windows/debsource.sh).
+# (tools/windows/fetch-debian-source.sh).
 fetch_source nsis "$version" "$src"
 dsc=$source_dsc
 

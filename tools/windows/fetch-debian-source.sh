@@ -4,7 +4,7 @@
 # publishes. Sourced by build-qt.sh, build-libs.sh and build-nsis.sh.
 #
 #   debian_pin ID
-#     The line ID of packaging/windows/debian-sources.txt, the one list of
+#     The line ID of packaging/windows/debian-pins.txt, the one list of
 #     the Debian source packages the Windows packages are built from: sets
 #     pin_package, pin_version and pin_from (dsc, or orig where only the
 #     upstream tarball is built). An ID it does not list
@@ -91,7 +91,7 @@ fetch_orig() {
 
 debian_pin() {
     local list line
-    list=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/packaging/windows/debian-sources.txt
+    list=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/packaging/windows/debian-pins.txt
     line=$(awk -v id="$1" '/^\[/ { on = ($0 == "[sources]"); next } on && $1 == id { print $2, $3, ($6 == "" ? "dsc" : $6); exit }' "$list")
     [ -n "$line" ] || { echo "$list names no $1"; exit 1; }
     # shellcheck disable=SC2034 # the caller's
