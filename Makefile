@@ -29,7 +29,7 @@
 #                    when the keys are named: tools/release.sh); it fails
 #                    while Debian lists a newer version of a source package
 #                    the Windows packages are built from
-#                    (tools/windows/debian-sources.sh)
+#                    (tools/windows/check-pins-newest.sh)
 # make release-check two releases from fresh clones, the second built under
 #                    reprotest's variations, byte for byte the same (else
 #                    diffoscope's report in build-release-check/), then a
@@ -80,8 +80,10 @@ X11_PACKAGES := xvfb openbox x11-utils xdotool
 # X11 backend inside a private Xvfb; the real program started as a Wayland
 # session starts it, with XWayland and without.
 WAYLAND_PACKAGES := weston qt6-wayland xvfb xwayland x11-utils iproute2
+# The lint of every shell file of the project (tests/shellcheck).
+SHELLCHECK_PACKAGES := shellcheck
 TEST_PACKAGES := $(SCREENREADER_PACKAGES) $(PACKAGE_CHECK_PACKAGES) $(NOTICES_PACKAGES) \
-                 $(X11_PACKAGES) $(WAYLAND_PACKAGES)
+                 $(X11_PACKAGES) $(WAYLAND_PACKAGES) $(SHELLCHECK_PACKAGES)
 
 # One ctest run over every test; JOBS reaches the sanitizer tree's build.
 test: build
@@ -193,7 +195,7 @@ windows-a11y-test: windows
 
 # The record of the cache's files that every build above checks
 # (packaging/windows/cache-sums/), written anew from an empty cache: after a
-# pin of packaging/windows/debian-sources.txt or a build flag changes.
+# pin of packaging/windows/debian-pins.txt or a build flag changes.
 .PHONY: windows-cache-sums
 
 windows-cache-sums: windows-deps

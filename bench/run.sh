@@ -63,10 +63,10 @@ if command -v strace >/dev/null; then
   echo "   files opened up to the first paint: kestrune $(wc -l <"$work/kestrune.files"), floor $(wc -l <"$work/floor.files")"
   echo "   opened by kestrune and not by the floor:"
   comm -23 "$work/kestrune.files" "$work/floor.files" | sed 's/^/     /'
-  extra=$(grep -E '/(imageformats|iconengines)/|\.(jpe?g|png|svg|ico|bmp|gif)$' "$work/kestrune.files" || true)
-  if [ -n "$extra" ]; then
+  mapfile -t extra < <(grep -E '/(imageformats|iconengines)/|\.(jpe?g|png|svg|ico|bmp|gif)$' "$work/kestrune.files" || true)
+  if [ ${#extra[@]} -gt 0 ]; then
     echo "   image format or icon plugins and pictures opened at start-up:"
-    echo "$extra" | sed 's/^/     /'
+    printf '     %s\n' "${extra[@]}"
   else
     echo "   no image format or icon engine plugin and no picture file opened at start-up"
   fi

@@ -32,6 +32,7 @@ done
 
 qt=$("$root/tools/windows/build-qt.sh" | tail -1)
 
+# shellcheck source=../tools/windows/wine.sh
 . "$root/tools/windows/wine.sh"
 work=$(mktemp -d)
 pids=()
@@ -43,7 +44,8 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM
 
 start_wine_desktop "$work" "$build/wine-bench" "$display" || exit 1
-export WINEPATH="$(qt_winepath "$qt")"
+WINEPATH=$(qt_winepath "$qt")
+export WINEPATH
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   boot_wine_prefix "$work/wineboot.log" || exit 1
 fi

@@ -14,8 +14,8 @@ done
 sudo=
 [ "$(id -u)" = 0 ] || sudo=sudo
 # Waits for another apt run to let go of its lock rather than failing.
-apt="apt-get -o DPkg::Lock::Timeout=900"
+apt=(apt-get -o DPkg::Lock::Timeout=900)
 echo "Installing:$missing"
-$sudo $apt update
+$sudo "${apt[@]}" update
 # shellcheck disable=SC2086 # one word per package
-DEBIAN_FRONTEND=noninteractive $sudo $apt install -y --no-install-recommends $missing
+DEBIAN_FRONTEND=noninteractive $sudo "${apt[@]}" install -y --no-install-recommends $missing

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts of tools/, tests/ and bench/ that stop on a failed
 # command (set -e): the command that stops the script is named, with the
 # script and the line it stands on, instead of a bare exit status. set -E
@@ -6,5 +7,5 @@
 #
 #   . "$(dirname "$0")/errtrap.sh"          (after the script's set -e...)
 set -E
-trap 'kestrune_status=$?; printf "%s: line %s: this command failed with status %s: %s\n" \
-    "${BASH_SOURCE[0]:-$0}" "$LINENO" "$kestrune_status" "$BASH_COMMAND" >&2' ERR
+trap 'printf "%s: line %s: this command failed with status %s: %s\n" \
+    "${BASH_SOURCE[0]:-$0}" "$LINENO" "$?" "$BASH_COMMAND" >&2' ERR

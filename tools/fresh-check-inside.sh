@@ -10,7 +10,7 @@
 #     bare root, so that a tool another target happens to bring does not
 #     hide a missing one;
 #  3. checks that every Debian source package the Windows build fetches
-#     (packaging/windows/debian-sources.txt) resolves at its exact version.
+#     (packaging/windows/debian-pins.txt) resolves at its exact version.
 # It stops at the first step that fails, naming it. Its logs go to
 # /var/lib/kestrune-fresh, which tools/fresh-check.sh copies out.
 set -euo pipefail
@@ -26,7 +26,7 @@ took() { echo "$(( $(now) - $1 )) s"; }
 # each among the packages its own lists install (make -n TARGET names them).
 TOOLS=$(cat <<'EOF'
 run           cmake make g++ /usr/lib/qt6/libexec/moc /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
-test          cmake ctest cpack g++ desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps apt-cache rsvg-convert strace Xvfb orca speech-dispatcher dbus-daemon /usr/libexec/at-spi-bus-launcher openbox xdotool pgrep script /usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so
+test          cmake ctest cpack g++ shellcheck desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps apt-cache rsvg-convert strace Xvfb orca speech-dispatcher dbus-daemon /usr/libexec/at-spi-bus-launcher openbox xdotool pgrep script /usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so
 test-x11      Xvfb openbox xdotool xprop xwininfo
 test-wayland  weston Xwayland Xvfb xprop xwininfo ip /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so
 walk-asan     cmake g++
@@ -105,7 +105,7 @@ while read -r target tools; do
     # The packages the target installs, as make -n shows its deps lines.
     wanted=$(make -n --no-print-directory "$target" 2>/dev/null |
         sed -n 's|^\(@\)\?tools/deps.sh ||p; s|^\(@\)\?tools/windows/deps.sh$|WINDOWS|p' | tr ' ' '\n' | sed '/^$/d' | LC_ALL=C sort -u)
-    grep -qx WINDOWS <<<"$wanted" && wanted=$(printf '%s\n' "$wanted" $(tools/windows/deps.sh --list) | grep -vx WINDOWS | LC_ALL=C sort -u)
+    grep -qx WINDOWS <<<"$wanted" && wanted=$(printf '%s\n' "$wanted" "$(tools/windows/deps.sh --list)" | grep -vx WINDOWS | LC_ALL=C sort -u)
     [ -n "$wanted" ] || fail "make -n $target names no package list (tools/deps.sh) and no tools/windows/deps.sh"
     # What those would install on the bare root, and what it has.
     # shellcheck disable=SC2086 # one word per package
@@ -128,4 +128,4 @@ while read -r name version; do
         fail "apt-get source $name=$version: $(grep '^E:' <<<"$uris" | head -3)"
     grep -q "\.dsc' " <<<"$uris" || fail "apt-get source --print-uris $name=$version names no .dsc"
     echo "   $name $version"
-done < <(awk '/^\[sources\]/ { on = 1; next } on && NF && $1 !~ /^#/ { print $2, $3 }' packaging/windows/debian-sources.txt)
+done < <(awk '/^\[sources\]/ { on = 1; next } on && NF && $1 !~ /^#/ { print $2, $3 }' packaging/windows/debian-pins.txt)

@@ -97,7 +97,7 @@ link_debs() {
     local dir=$1 f
     mkdir -p "$dir"
     for f in /var/cache/apt/archives/*.deb "$cache"/debs/*.deb; do
-        [ -f "$f" ] && [ ! -e "$dir/${f##*/}" ] || continue
+        { [ -f "$f" ] && [ ! -e "$dir/${f##*/}" ]; } || continue
         ln "$f" "$dir/" 2>/dev/null || cp "$f" "$dir/"
     done
 }
@@ -105,7 +105,7 @@ link_debs() {
 keep_debs() {
     local f
     for f in "$1"/*.deb; do
-        [ -f "$f" ] && [ ! -e "$cache/debs/${f##*/}" ] || continue
+        { [ -f "$f" ] && [ ! -e "$cache/debs/${f##*/}" ]; } || continue
         ln "$f" "$cache/debs/" 2>/dev/null || cp "$f" "$cache/debs/"
     done
 }

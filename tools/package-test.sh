@@ -54,6 +54,7 @@ desktop-file-validate "/usr/share/applications/$app_id.desktop"
 cmake -DPROGRAM=/usr/bin/kestrune -P cmake/CheckHardening.cmake
 
 echo "== /usr/bin/kestrune under Xvfb $display"
+# shellcheck source=xserver.sh
 . tools/xserver.sh
 start_xvfb "$scratch" "$display" || fail "Xvfb did not start on $display"
 xvfb=$xvfb_pid

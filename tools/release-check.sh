@@ -91,7 +91,7 @@ for dir in "$clone" "$pristine"; do
         { git -C "$dir" fetch -q origin "$commit" && git -C "$dir" checkout -q --detach "$commit"; }
 done
 # A newer Debian source of what the Windows packages are built from is a
-# warning here, not a failure (tools/windows/debian-sources.sh).
+# warning here, not a failure (tools/windows/check-pins-newest.sh).
 export JOBS=$jobs KESTRUNE_STALE_SOURCES=warn
 export KESTRUNE_WINDOWS_CACHE=${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}
 
@@ -107,7 +107,7 @@ export KESTRUNE_WINDOWS_CACHE=${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-wi
 step "make release in the clone (umask 022, LC_ALL=C.UTF-8, TZ=UTC; log: unsigned.log)"
 (cd "$clone" && umask 022 && LC_ALL=C.UTF-8 TZ=UTC tools/release.sh >"$work/unsigned.log" 2>&1) ||
     { tail -30 "$work/unsigned.log"; fail "make release in $clone (log: $work/unsigned.log)"; }
-grep '^debian-sources: WARNING' "$work/unsigned.log" || true
+grep '^check-pins-newest: WARNING' "$work/unsigned.log" || true
 control=$work/control/source-root/dist
 mkdir -p "${control%/dist}"
 cp -a "$clone/dist" "$control"

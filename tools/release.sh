@@ -11,7 +11,7 @@
 #                                        packages of Qt, of the libraries linked
 #                                        into it, of the GCC runtime and of
 #                                        NSIS, Qt's configure line
-#                                        (tools/windows/sources.sh)
+#                                        (tools/windows/copy-corresponding-sources.sh)
 #   SOURCES-MISSING.txt                  (when needed) what the Debian archive
 #                                        lists and does not serve
 #   BUILDINFO                            the commit and the tools that made them
@@ -45,8 +45,8 @@ $changes"
 commit=$(git rev-parse HEAD)
 
 # Nothing the Windows packages are built from has a newer fix in Debian:
-# every source package of packaging/windows/debian-sources.txt is the newest
-# its suites list (tools/windows/debian-sources.sh). A newer one fails the
+# every source package of packaging/windows/debian-pins.txt is the newest
+# its suites list (tools/windows/check-pins-newest.sh). A newer one fails the
 # release by name; with KESTRUNE_STALE_SOURCES=warn (make release-check, in
 # CI) it is a warning. A newer version whose files the archive does not
 # serve is reported and named in dist/SOURCES-MISSING.txt.
@@ -54,7 +54,7 @@ stale=()
 [ "${KESTRUNE_STALE_SOURCES:-fail}" != warn ] || stale=(--warn)
 not_served=$(mktemp)
 trap 'rm -f "$not_served"' EXIT
-tools/windows/debian-sources.sh "${stale[@]}" "$not_served" ||
+tools/windows/check-pins-newest.sh "${stale[@]}" "$not_served" ||
     fail "a Debian source the Windows packages are built from is not the newest (above)"
 export SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct "$commit")
@@ -80,7 +80,7 @@ windows=$root/build-release-windows
 BUILD_TESTING=OFF JOBS=$jobs tools/windows/build.sh "$windows"
 zip=$windows/kestrune-$version-windows-x64.zip
 installer=$windows/kestrune-$version-windows-x64-setup.exe
-[ -f "$zip" ] && [ -f "$installer" ] || fail "the Windows build made no $version packages"
+{ [ -f "$zip" ] && [ -f "$installer" ]; } || fail "the Windows build made no $version packages"
 
 # --- dist/ -----------------------------------------------------------------------
 dist=$root/dist
@@ -99,10 +99,10 @@ files=("$source" "$(basename "$deb")" "$(basename "$zip")" "$(basename "$install
 # Each Windows package's SBOM (CycloneDX 1.5: every file it holds, with its
 # component, version, licence, supplier and SHA-256), and beside them the
 # source of what they ship that was built from source: the Debian source
-# packages as fetched, and Qt's configure line (tools/windows/sources.sh).
+# packages as fetched, and Qt's configure line (tools/windows/copy-corresponding-sources.sh).
 tools/windows/notices.py release "$windows" "$zip" "$installer" "$dist"
 files+=("$(basename "$zip").cdx.json" "$(basename "$installer").cdx.json")
-sources=$(tools/windows/sources.sh "$windows" "$dist")
+sources=$(tools/windows/copy-corresponding-sources.sh "$windows" "$dist")
 mapfile -t sources <<<"$sources"
 if [ -s "$not_served" ]; then
     sed 's/^/release: WARNING: /' "$not_served" >&2
@@ -117,7 +117,8 @@ nsis_version=$("$(tools/windows/build-nsis.sh | tail -1)" -VERSION)
 # records it beside that Qt.
 qt_prefix=$(tools/windows/build-qt.sh 2>/dev/null | tail -1)
 qt_source=$(cat "$qt_prefix/.kestrune-source") || fail "no record of Qt for Windows' source in $qt_prefix"
-qt_libraries=$(cat "$qt_prefix/.kestrune-libraries") || fail "no record of Qt for Windows' libraries in $qt_prefix"
+qt_libraries=$qt_prefix/.kestrune-libraries
+[ -f "$qt_libraries" ] || fail "no record of Qt for Windows' libraries in $qt_prefix"
 {
     echo "Kestrune $version"
     echo "commit $commit"
@@ -130,9 +131,9 @@ qt_libraries=$(cat "$qt_prefix/.kestrune-libraries") || fail "no record of Qt fo
     echo "NSIS: makensis $nsis_version and its stubs, built by tools/windows/build-nsis.sh from Debian's nsis ${nsis_version#v} source"
     echo "Qt for Windows: built by tools/windows/build-qt.sh from Debian's $qt_source source, linked against"
     echo "  (tools/windows/build-libs.sh, static, from Debian's source packages):"
-    sed 's/^\([^ ]*\) \(.*\)$/    \1: \2/' <<<"$qt_libraries"
+    sed 's/^\([^ ]*\) \(.*\)$/    \1: \2/' "$qt_libraries"
     echo "*.cdx.json: the SBOM of each Windows package (CycloneDX 1.5), by tools/windows/notices.py"
-    echo "The source of what the Windows packages ship (tools/windows/sources.sh):"
+    echo "The source of what the Windows packages ship (tools/windows/copy-corresponding-sources.sh):"
     printf '  %s\n' "${sources[@]}"
     echo
     echo "Built on Debian $(cat /etc/debian_version) with:"

@@ -31,6 +31,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
+# shellcheck source=xserver.sh
 . tools/xserver.sh
 start_xvfb "$scratch" "$DISPLAY" || exit 1
 pids="$xvfb_pid"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # An X server of a script's own, and a window manager on it. Sourced by the
 # scripts that show windows: tests, screenshots, benchmarks, package checks.
 #
@@ -40,12 +41,14 @@ start_xvfb() {
         cat "$dir/xvfb.log" >&2
         return 1
     fi
+    # shellcheck disable=SC2034 # the caller's: its DISPLAY
     xvfb_display=:$(head -n 1 "$number")
 }
 
 start_openbox() {
     local dir=$1
     XDG_CONFIG_HOME=$dir openbox --sm-disable >"$dir/openbox.log" 2>&1 &
+    # shellcheck disable=SC2034 # the caller's, to end it by
     openbox_pid=$!
 }
 

@@ -14,6 +14,7 @@ if ! ls /usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so >/dev/null 2>&1; then
 fi
 work=$(mktemp -d /tmp/kestrune-contrast.XXXXXX)
 xvfb_pid=
+# shellcheck disable=SC2317 # called by the trap
 cleanup() {
   if [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; then wait "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
@@ -35,7 +36,7 @@ status=0
 # (tst_contrast's KESTRUNE_CONTRAST_PALETTE).
 for run in "none light" "Adwaita light" "Adwaita:dark dark" "HighContrast light" \
            "palette:high-contrast light" "palette:high-contrast-inverse dark"; do
-  set -- $run
+  set -- "${run% *}" "${run#* }"
   echo "contrast: theme $1"
   shots=()
   if [ -n "${KESTRUNE_CONTRAST_SHOTS:-}" ]; then

@@ -61,7 +61,7 @@ class Fixture(unittest.TestCase):
 
     def library(self, ident):
         rules = self.rules()
-        pins = read_pins(self.path('debian-sources.txt'))
+        pins = read_pins(self.path('debian-pins.txt'))
         pin = pins.used(ident)
         return used.library(ident, rules.libraries[ident], rules.licences[ident], pin.package, pin.version, pin,
                             self.cache, self.stage)

@@ -52,7 +52,7 @@ field Depends | sed 's/^Depends: //' | tr ',' '\n' | sed 's/^ *//; s/ *$//' | se
 grep -Fqx 'fonts-liberation (>= 1:2.1) | fonts-liberation2' "$work/depends" ||
     fault "Depends has no 'fonts-liberation (>= 1:2.1) | fonts-liberation2' (the font at the version that fits, with its epoch): $(tr '\n' ';' <"$work/depends")"
 # The package names of each group: "a (>= 1) | b" gives a and b.
-field Depends | sed 's/^Depends: //' | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g' | sed '/^$/d' >"$work/depended"
+field Depends | sed 's/^Depends: //' | tr ',|' '\n' | sed 's/(.*)//; s/ //g' | sed '/^$/d' >"$work/depended"
 depends() { grep -Fqx "$1" "$work/depended"; }
 # Every library the program links, from the package that has it here.
 dpkg-deb -x "$deb" "$work/root"
@@ -86,7 +86,7 @@ for size in 16 22 24 32 48 64 128 256; do
     [ "$dims" = "${size}x${size}" ] || fault "the ${size}x${size} icon is $dims pixels"
 done
 svg=$share/icons/hicolor/scalable/apps/$app_id.svg
-[ -f "$svg" ] && grep -q '<svg' "$svg" || fault "no scalable icon"
+{ [ -f "$svg" ] && grep -q '<svg' "$svg"; } || fault "no scalable icon"
 
 # The AppStream metadata: licence, name, summary, description.
 meta=$share/metainfo/$app_id.metainfo.xml

@@ -41,7 +41,7 @@ stop() {
   done
   kill -KILL "$@" 2>/dev/null
 }
-elapsed() { echo "$(( ($(date +%s%N) - began) / 100000000 ))" | sed 's/.$/.&/'; }
+elapsed() { local tenths=$(( ($(date +%s%N) - began) / 100000000 )); echo "$((tenths / 10)).$((tenths % 10))"; }
 
 # --- inside the namespace: the desktop, Orca and the walk --------------------
 #   run.sh --inside FOLDER KESTRUNE SCREENREADER_WALK   (DISPLAY set)

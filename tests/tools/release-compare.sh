@@ -36,11 +36,12 @@ check() {
     shift 2
     said=$(
         . "$here/../../tools/release-compare.sh"
+        # shellcheck disable=SC2317 # called by release-compare.sh's checks
         fail() { echo "release-check: FAILED: $*" >&2; exit 1; }
         "$@" 2>&1 && echo passed
     ) || status=$?
     if [ "$want" = passed ]; then
-        [ "$status" = 0 ] && [ "$said" = passed ] ||
+        { [ "$status" = 0 ] && [ "$said" = passed ]; } ||
             fault "$name: the check failed on releases that are the same (status $status): $said"
     else
         [ "$status" = 1 ] || fault "$name: the check passed (status $status) where it should stop with: $want"

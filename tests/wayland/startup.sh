@@ -27,6 +27,7 @@ done
 work=$(mktemp -d /tmp/kestrune-startup.XXXXXX)
 . "$(dirname "$0")/weston.sh"
 app_pid='' failed=0
+# shellcheck disable=SC2317 # called by the trap
 cleanup() {
   stop_pid "$app_pid"
   stop_weston

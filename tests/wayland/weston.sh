@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A Wayland compositor of a script's own. Sourced by run.sh (the QtTest
 # programs on native Wayland) and startup.sh (the real program started as a
 # Wayland session starts it).
@@ -24,14 +25,14 @@ start_weston() {
   local dir=$1 xwayland=${2:-}
   weston_runtime=$dir/runtime
   weston_socket=kestrune-wl-$$-$RANDOM
-  weston_pid= weston_xwayland_display=
-  mkdir -p -m 700 "$weston_runtime"
+  weston_pid='' weston_xwayland_display=''
+  mkdir -p "$weston_runtime" && chmod 700 "$weston_runtime"
   if ! start_xvfb "$dir"; then
     echo "wayland: Xvfb did not start"; return 1
   fi
   env -u WAYLAND_DISPLAY DISPLAY="$xvfb_display" XDG_RUNTIME_DIR="$weston_runtime" \
     weston --backend=x11-backend.so --use-pixman --no-config --idle-time=0 \
-           --width=1024 --height=768 --socket="$weston_socket" $xwayland \
+           --width=1024 --height=768 --socket="$weston_socket" ${xwayland:+"$xwayland"} \
            --log="$dir/weston.log" >/dev/null 2>&1 &
   weston_pid=$!
   local _

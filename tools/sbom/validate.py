@@ -9,7 +9,7 @@ scanner needs of the Windows packages' SBOMs:
   - every component, nested ones and files included, has a package URL
     (purl);
   - every component whose product the NVD names (packaging/windows/
-    debian-sources.txt, and Qt's and the build's own) has a CPE 2.3;
+    debian-pins.txt, and Qt's and the build's own) has a CPE 2.3;
   - the dependency graph names every component, and says of every file
     which components it holds.
 
@@ -101,7 +101,7 @@ def nvd_named():
     vendor:product, from the list of the Windows packages' sources."""
     named = {}
     in_list = False
-    with open(os.path.join(HERE, '..', '..', 'packaging', 'windows', 'debian-sources.txt'), encoding='utf-8') as f:
+    with open(os.path.join(HERE, '..', '..', 'packaging', 'windows', 'debian-pins.txt'), encoding='utf-8') as f:
         for line in f:
             line = line.split('#', 1)[0].strip()
             if line.startswith('['):

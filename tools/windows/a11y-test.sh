@@ -41,6 +41,7 @@ started=$(date +%s)
 took() { echo "$(( $(date +%s) - $1 )) s"; }
 
 if [ "${KESTRUNE_A11Y_NAMESPACE:-}" != "$build" ]; then
+    # shellcheck source=../debian-root.sh
     . "$top/tools/debian-root.sh"
     t=$(date +%s)
     tarball=$(debian_root_tarball trixie "${KESTRUNE_ROOTS_CACHE:-$HOME/.cache/kestrune-roots}" wine wine64 xvfb openbox) ||
@@ -113,6 +114,7 @@ echo "== root unpacked ($(took "$t")): $(chroot "$root" dpkg-query -W -f '${Pack
 unzip -q "$zip" -d "$out/zip"
 app=$(ls -d "$out"/zip/kestrune-*-windows-x64)
 cp "$client" "$out/"
+# shellcheck source=wine.sh
 . "$top/tools/windows/wine.sh"
 export TMPDIR=$out/tmp
 
@@ -121,6 +123,7 @@ export TMPDIR=$out/tmp
 # the last run's windows do: it is asked again.)
 visible() {
     local pattern _ id
+    # shellcheck disable=SC2001 # a backslash before each of a dozen characters
     pattern=$(sed 's/[]\[\\.*^$+?(){}|]/\\&/g' <<<"$1")
     for _ in $(seq 100); do
         id=$(xdotool search --onlyvisible --name "^$pattern\$" 2>/dev/null | head -n 1) || true

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds the third-party libraries that Qt for Windows compiles in, with
 # MinGW-w64, from Debian 13's source packages (the versions that
-# packaging/windows/debian-sources.txt pins), as static libraries, once, into
+# packaging/windows/debian-pins.txt pins), as static libraries, once, into
 # the cache beside Qt:
 #   ${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}/mingw-libs
 # build-qt.sh configures Qt against them (-system-zlib, -system-libpng and
 # so on), so that their code in Qt6Core.dll, Qt6Gui.dll, qwindows.dll and
 # qjpeg.dll is Debian's, with Debian's security fixes, and no new DLL ships.
 # Each source package is fetched by name and exact version and checked
-# against its .dsc (tools/windows/debsource.sh), unpacked with Debian's
+# against its .dsc (tools/windows/fetch-debian-source.sh), unpacked with Debian's
 # patches, and built with its own build: CMake, or for libb2 autotools, as
 # Debian builds it. A pin marked orig (a version whose .dsc the archive does
 # not serve) is its upstream tarball alone, checked against the archive's
@@ -25,7 +25,7 @@ root=$(cd "$here/../.." && pwd)
 cache=${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}
 jobs=${QT_JOBS:-$(nproc)}
 prefix=$cache/mingw-libs
-. "$here/debsource.sh"
+. "$here/fetch-debian-source.sh"
 . "$here/cache.sh"
 
 # The libraries in build order (libpng needs zlib; FreeType both), each with
@@ -153,7 +153,7 @@ for id in "${libs[@]}"; do
         install -D -m 644 "$build/libzlibstatic.a" "$prefix/lib/libz.a"
         install -D -m 644 "$tree/zlib.h" "$build/zconf.h" -t "$prefix/include"
     else
-        cmake --build "$build" --parallel "$jobs" >>"$log" 2>&1 && cmake --install "$build" >>"$log" 2>&1 ||
+        { cmake --build "$build" --parallel "$jobs" >>"$log" 2>&1 && cmake --install "$build" >>"$log" 2>&1; } ||
             { tail -40 "$log"; echo "build-libs.sh: $id failed (log: $log)"; exit 1; }
     fi
     echo "$id $pin_package $pin_version" >>"$prefix/versions.txt"

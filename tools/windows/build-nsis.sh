@@ -28,8 +28,8 @@ exec 3>&1 1>&2
 
 cache=${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}
 jobs=${NSIS_JOBS:-$(nproc)}
-# The source package's version: packaging/windows/debian-sources.txt.
-. "$(dirname "$0")/debsource.sh"
+# The source package's version: packaging/windows/debian-pins.txt.
+. "$(dirname "$0")/fetch-debian-source.sh"
 . "$(dirname "$0")/cache.sh"
 debian_pin nsis
 version=$pin_version
@@ -46,8 +46,8 @@ cache_folder "$cache"
 # (makensis_script below).
 placed=/kestrune-windows/nsis-$version
 scons_args=(
-    VERSION=$version VER_MAJOR=${upstream%%.*} VER_MINOR=$(cut -d. -f2 <<<"$upstream")
-    VER_REVISION=$(cut -d. -f3 <<<"$upstream.0")
+    VERSION="$version" VER_MAJOR="${upstream%%.*}" VER_MINOR="$(cut -d. -f2 <<<"$upstream")"
+    VER_REVISION="$(cut -d. -f3 <<<"$upstream.0")"
     PREFIX="$placed" PREFIX_CONF="$placed/etc" PREFIX_DEST="$cache/nsis-dest" STRIP_CP=no SKIPDOC=all
 )
 # makensis and its configuration, for this machine.
@@ -73,6 +73,7 @@ reloc_patch() {
         /^  \.ndata BLOCK/ { print "  .reloc BLOCK(__section_alignment__) :\n  {\n    *(.reloc)\n  }" }
         { print }' "$1/SCons/Config/linker_script" >"$1/SCons/Config/linker_script.new"
     mv "$1/SCons/Config/linker_script.new" "$1/SCons/Config/linker_script"
+    # shellcheck disable=SC2015 # "unless both, fail", left as written: this function's text is in NSIS's cache key
     [ "$(grep -c '\*(\.reloc)' "$1/SCons/Config/linker_script")" = 1 ] &&
         grep -B4 '^  \.ndata BLOCK' "$1/SCons/Config/linker_script" | grep -q '\*(\.reloc)' ||
         { echo "build-nsis.sh: the stubs' linker script has no .reloc to move" >&2; return 1; }
@@ -102,7 +103,7 @@ echo "Building NSIS $version into $prefix (key $key)"
 start=$(date +%s)
 
 # The source package by name and exact version, kept as fetched and checked
-# (tools/windows/debsource.sh).
+# (tools/windows/fetch-debian-source.sh).
 fetch_source nsis "$version" "$src"
 dsc=$source_dsc
 

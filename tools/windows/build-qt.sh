@@ -24,8 +24,8 @@ cache=${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}
 jobs=${QT_JOBS:-$(nproc)}
 version=6.8.2
 # The source packages, by name and exact version: packaging/windows/
-# debian-sources.txt (trixie's deb-src entry, tools/windows/deps.sh).
-. "$here/debsource.sh"
+# debian-pins.txt (trixie's deb-src entry, tools/windows/deps.sh).
+. "$here/fetch-debian-source.sh"
 . "$here/cache.sh"
 debian_pin qt6-base
 package=$pin_package
@@ -123,7 +123,7 @@ echo "Building Qt $version for Windows into $prefix (key $key)"
 start=$(date +%s)
 
 # --- the sources: fetched by name and version, checked against their .dsc ----
-# (tools/windows/debsource.sh), then unpacked with Debian's patches in
+# (tools/windows/fetch-debian-source.sh), then unpacked with Debian's patches in
 # $src/qt6-base.
 fetch_source "$package" "$package_version" "$src"
 if [ ! -f "$src/.kestrune-unpacked" ] || [ "$(cat "$src/.kestrune-unpacked")" != "$package_version" ]; then

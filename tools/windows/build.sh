@@ -86,6 +86,7 @@ ln -s ../stage "$build/zip/$name"
 # The installer: the project's NSIS script, told every file and folder of
 # the tree (parents first, and children first to remove them).
 list() { (cd "$stage" && find . -mindepth 1 -type "$1" | sed 's|^\./||' | LC_ALL=C sort "${@:2}") | sed 's|/|\\|g'; }
+# shellcheck disable=SC2016 # ${M} and ${BASE} are NSIS's, written as they stand
 {
     echo '; Made by tools/windows/build.sh: the files and folders of the installed tree.'
     echo '!macro KESTRUNE_EACH_FILE M'

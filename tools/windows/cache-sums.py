@@ -224,7 +224,7 @@ def main(argv):
         record, cache, entries = argv[2], argv[3], argv[4:]
         if not os.path.isfile(record):
             print(f'cache-sums: no record {record} of what this build makes: its key is new (a pin in '
-                  'packaging/windows/debian-sources.txt or a build flag changed, or the record was not '
+                  'packaging/windows/debian-pins.txt or a build flag changed, or the record was not '
                   'committed). make windows-cache-sums rebuilds it from an empty cache and writes the '
                   'record; commit it.', file=sys.stderr)
             return 1

@@ -14,11 +14,13 @@
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../errtrap.sh"
 root=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck disable=SC2034 # a and b are read as ${!side} below
 build=$(cd "$1" && pwd) a=$(cd "$2" && pwd) b=$(cd "$3" && pwd) out=$4
 exe=$build/kestrune_grabs.exe
 [ -f "$exe" ] || { echo "compare-qt.sh: no $exe (make windows builds it)" >&2; exit 1; }
 rm -rf "$out" && mkdir -p "$out" && out=$(cd "$out" && pwd)
 
+# shellcheck source=wine.sh
 . "$root/tools/windows/wine.sh"
 pids=()
 program=

@@ -49,7 +49,7 @@ has_deb_src() {
         /^Types:/ { types = $0 } /^Suites:/ { $1 = ""; suites = $0 " " }
         END { if (types ~ /deb-src/ && suites ~ ("(^| )" c "( |$)")) found = 1; exit !found }' "${deb822[@]}"; } ||
     { [ ${#oneline[@]} -gt 0 ] &&
-        grep -Eqs "^[[:space:]]*deb-src[[:space:]]+(\[[^]]*\][[:space:]]+)?[^[:space:]]+[[:space:]]+$codename[[:space:]]" "${oneline[@]}"; }
+        grep -Eqs "^[[:space:]]*deb-src[[:space:]]+(\[[^]]*\][[:space:]]+)?[^[:space:]]+[[:space:]]+${codename}[[:space:]]" "${oneline[@]}"; }
 }
 if ! has_deb_src; then
     echo "Adding deb-src entries for the Debian archive"
@@ -84,7 +84,7 @@ SECURITY_SUITES=(trixie-security)
 # of the entry that carries this release's suite with SUFFIX ("" or
 # "-security").
 source_suites() {
-    local list=/etc/apt/sources.list.d/$1 suffix=$2 uri= codename suites tmp
+    local list=/etc/apt/sources.list.d/$1 suffix=$2 uri='' codename suites tmp
     shift 2
     codename=$(. /etc/os-release && echo "$VERSION_CODENAME")$suffix
     # The URI of the entry that carries this release's own suite.
@@ -93,7 +93,7 @@ source_suites() {
         /^Types:/ { types = $0 } /^URIs:/ { uri = $2 } /^Suites:/ { $1 = ""; suites = $0 " " }
         END { if (types ~ /deb/ && suites ~ ("(^| )" c "( |$)")) print uri }' "${deb822[@]}" | head -1)
     [ -n "$uri" ] || [ ${#oneline[@]} -eq 0 ] ||
-        uri=$(sed -n "s/^[[:space:]]*deb\(-src\)\?[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]*\)[[:space:]]\+$codename[[:space:]].*/\3/p" \
+        uri=$(sed -n "s/^[[:space:]]*deb\(-src\)\?[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]*\)[[:space:]]\+${codename}[[:space:]].*/\3/p" \
                   "${oneline[@]}" | head -1)
     [ -n "$uri" ] || { echo "deps.sh: no Debian archive entry for $codename to take source suites from" >&2; return 1; }
     # Suites already listed stay (another checkout may need them).

@@ -14,7 +14,7 @@
       Writes DIST/<package>.cdx.json, a CycloneDX 1.5 SBOM of each package
       (every file it holds with its SHA-256: the zip's as packed, the
       installer's from the tree it was made from), and BUILD/generated/
-      sources.txt, the source packages tools/windows/sources.sh puts beside
+      sources.txt, the source packages tools/windows/copy-corresponding-sources.sh puts beside
       them.
   notices.py check SBOM COMPONENTS_TXT FOLDER
       Fails unless every file under FOLDER (an unpacked or installed

@@ -6,7 +6,7 @@
 # record of what it made there, in place of its record of an older key
 # (tools/windows/cache.sh). The builds are reproducible, so this gives the
 # same record on any machine: run it when a pin of packaging/windows/
-# debian-sources.txt or a build flag changes, and commit the record.
+# debian-pins.txt or a build flag changes, and commit the record.
 #   tools/windows/rebuild-cache-sums.sh
 # QT_JOBS and NSIS_JOBS set the builds' parallel jobs.
 set -euo pipefail

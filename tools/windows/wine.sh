@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A Windows desktop of a script's own, under Wine: a private Xvfb with
 # openbox (tools/xserver.sh) and a Wine prefix. Sourced by the Windows tests,
 # the release check and the Windows benchmark.

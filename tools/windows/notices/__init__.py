@@ -1,6 +1,6 @@
 """The licence notices, COMPONENTS.txt and SBOMs of the Windows packages.
 
-  rules       packaging/windows/components.txt and debian-sources.txt, read
+  rules       packaging/windows/components.txt and debian-pins.txt, read
   records     the typed records everything else passes around
   ids         package URLs, CPE names, upstream versions, SPDX shapes
   used        what the build used: each component as the build's own files,

@@ -95,7 +95,7 @@ def release(build, zip_path, installer, dist):
 
 
 def source_lines(components, stamp):
-    """What tools/windows/sources.sh publishes: Qt's sources as its cache
+    """What tools/windows/copy-corresponding-sources.sh publishes: Qt's sources as its cache
     holds them, the libraries', the runtime's from Debian, and the
     installer stub's (Debian's, or the one NSIS was built from)."""
     lines = []

@@ -1,5 +1,5 @@
 """The records the notices are made of: what packaging/windows/components.txt
-and debian-sources.txt say, and each component as the build used it.
+and debian-pins.txt say, and each component as the build used it.
 
 A component's record is also what BUILD/generated/components.json holds
 between `notices.py tree` and `notices.py release`: a field that is None is

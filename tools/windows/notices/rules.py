@@ -1,6 +1,6 @@
 """packaging/windows/components.txt (what each shipped file is, and what Qt
 and the libraries compile into which) and packaging/windows/
-debian-sources.txt (the Debian source packages the build is made from)."""
+debian-pins.txt (the Debian source packages the build is made from)."""
 import fnmatch
 import os
 
@@ -8,7 +8,7 @@ from .records import FileRule, LibraryRule, Pin, Pins, QtRule, Refused, Rules
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 RULES = os.path.join(ROOT, 'packaging', 'windows', 'components.txt')
-PINS = os.path.join(ROOT, 'packaging', 'windows', 'debian-sources.txt')
+PINS = os.path.join(ROOT, 'packaging', 'windows', 'debian-pins.txt')
 
 
 def read(path):

@@ -1,12 +1,13 @@
+# shellcheck shell=bash
 # Debian source packages for the Windows build, fetched by name and exact
 # version and checked, so that what is built is exactly what the archive
 # publishes. Sourced by build-qt.sh, build-libs.sh and build-nsis.sh.
 #
 #   debian_pin ID
-#     The line ID of packaging/windows/debian-sources.txt, the one list of
+#     The line ID of packaging/windows/debian-pins.txt, the one list of
 #     the Debian source packages the Windows packages are built from: sets
-#     pin_package, pin_version, pin_suites, pin_cpe and pin_from (dsc, or
-#     orig where only the upstream tarball is built). An ID it does not list
+#     pin_package, pin_version and pin_from (dsc, or orig where only the
+#     upstream tarball is built). An ID it does not list
 #     ends the caller with a message.
 #
 #   fetch_source NAME VERSION DIR
@@ -52,8 +53,8 @@ fetch_source() {
     listed=$(sed -n '/^Checksums-Sha256:/,/^[^ ]/{/^ /p}' "$source_dsc")
     [ -n "$listed" ] || { echo "$(basename "$source_dsc") lists no SHA-256 checksums"; exit 1; }
     while read -r sum size file; do
-        [ -f "$into/$file" ] && [ "$(stat -c %s "$into/$file")" = "$size" ] &&
-            [ "$(sha256sum <"$into/$file" | cut -c1-64)" = "$sum" ] ||
+        { [ -f "$into/$file" ] && [ "$(stat -c %s "$into/$file")" = "$size" ] &&
+            [ "$(sha256sum <"$into/$file" | cut -c1-64)" = "$sum" ]; } ||
             { echo "$file does not match $(basename "$source_dsc"); remove $into to fetch it again"; exit 1; }
         echo "checked against $(basename "$source_dsc"): $file"
     done <<<"$listed"
@@ -81,7 +82,7 @@ fetch_orig() {
             { cat "$into/apt-source.log"; echo "could not fetch $file"; exit 1; }
         echo "$revision orig" >"$into/.kestrune-fetched"
     fi
-    [ "$(stat -c %s "$source_orig")" = "$size" ] && [ "$(sha256sum <"$source_orig" | cut -c1-64)" = "$sum" ] ||
+    { [ "$(stat -c %s "$source_orig")" = "$size" ] && [ "$(sha256sum <"$source_orig" | cut -c1-64)" = "$sum" ]; } ||
         { echo "$file does not match the archive's index; remove $into to fetch it again"; exit 1; }
     apt-cache showsrc "$name" | awk -v v="$revision" 'BEGIN { RS = ""; ORS = "\n\n" } index($0 "\n", "\nVersion: " v "\n") && !seen++' >"$source_index"
     [ -s "$source_index" ] || { echo "the archive's index has no entry of $name $revision"; exit 1; }
@@ -90,8 +91,9 @@ fetch_orig() {
 
 debian_pin() {
     local list line
-    list=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/packaging/windows/debian-sources.txt
-    line=$(awk -v id="$1" '/^\[/ { on = ($0 == "[sources]"); next } on && $1 == id { print $2, $3, $4, $5, ($6 == "" ? "dsc" : $6); exit }' "$list")
+    list=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/packaging/windows/debian-pins.txt
+    line=$(awk -v id="$1" '/^\[/ { on = ($0 == "[sources]"); next } on && $1 == id { print $2, $3, ($6 == "" ? "dsc" : $6); exit }' "$list")
     [ -n "$line" ] || { echo "$list names no $1"; exit 1; }
-    read -r pin_package pin_version pin_suites pin_cpe pin_from <<<"$line"
+    # shellcheck disable=SC2034 # the caller's
+    read -r pin_package pin_version pin_from <<<"$line"
 }

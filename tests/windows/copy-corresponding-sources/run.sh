@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
-# tools/windows/sources.sh against an archive index of the test's own (a stub
+# tools/windows/copy-corresponding-sources.sh against an archive index of the test's own (a stub
 # of apt-cache showsrc): a .dsc is copied into the release only when it is,
 # byte for byte, the one the index names; one changed since it was fetched,
 # or one the index does not name, stops the copy with nothing of it copied.
 #
-#   tests/windows/sources/run.sh
+#   tests/windows/copy-corresponding-sources/run.sh
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../../../tools/errtrap.sh"
-script=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)/tools/windows/sources.sh
+script=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)/tools/windows/copy-corresponding-sources.sh
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrune-sources.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/bin" "$work/build/generated" "$work/src"
 faults=0
-fail() { echo "FAIL windows_sources: $*" >&2; faults=$((faults + 1)); }
+fail() { echo "FAIL copy_corresponding_sources: $*" >&2; faults=$((faults + 1)); }
 
 # The index: what apt-cache showsrc prints of $work/index, whatever it is asked.
 cat >"$work/bin/apt-cache" <<'EOF'
@@ -37,7 +37,7 @@ echo "dsc $work/src/zz_1.0-1.dsc" >"$work/build/generated/sources.txt"
 index() {
     printf 'Package: zz\nVersion: 1.0-1\nChecksums-Sha256:\n %s 100 %s\n\n' "$2" "$1" >"$work/index"
 }
-# check NAME STATUS [OUTPUT...]: sources.sh ends with STATUS, and its
+# check NAME STATUS [OUTPUT...]: copy-corresponding-sources.sh ends with STATUS, and its
 # standard output, what it copied, is those lines.
 check() {
     local name=$1 want=$2 status=0
@@ -58,5 +58,5 @@ check "a .dsc changed since it was fetched" 1
 index zz_1.0-2.dsc "$sum"
 check "a .dsc the index does not name" 1
 
-[ "$faults" = 0 ] || { echo "windows_sources: $faults failed" >&2; exit 1; }
-echo "windows_sources: every case as expected"
+[ "$faults" = 0 ] || { echo "copy_corresponding_sources: $faults failed" >&2; exit 1; }
+echo "copy_corresponding_sources: every case as expected"

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# tools/windows/debian-sources.sh against an archive of the test's own: each
+# tools/windows/check-pins-newest.sh against an archive of the test's own: each
 # case a pin list and what the archive lists and serves, held to the exact
 # output, exit status and MISSING file that the check must give, in each mode
 # it names. apt-cache, apt-get, apt-helper and dpkg-query are the small stubs
 # of bin/, which read the case; dpkg's version order is dpkg's own.
 #
-#   tests/windows/debian-sources/run.sh
+#   tests/windows/check-pins-newest/run.sh
 #
 # A case, on standard input of check NAME MODES STATUS (MODES: plain,
 # --warn, or both):
@@ -19,12 +19,12 @@
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../../../tools/errtrap.sh"
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-script=$here/../../../tools/windows/debian-sources.sh
-work=$(mktemp -d "${TMPDIR:-/tmp}/kestrune-debian-sources.XXXXXX")
+script=$here/../../../tools/windows/check-pins-newest.sh
+work=$(mktemp -d "${TMPDIR:-/tmp}/kestrune-check-pins-newest.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export PATH=$here/bin:$PATH KESTRUNE_APT_HELPER=$here/bin/apt-helper KESTRUNE_NO_APT_UPDATE=1
-export KESTRUNE_TEST_ARCHIVE=$work/archive KESTRUNE_DEBIAN_SOURCES=$work/debian-sources.txt
-pins=$KESTRUNE_DEBIAN_SOURCES
+export KESTRUNE_TEST_ARCHIVE=$work/archive KESTRUNE_DEBIAN_PINS=$work/debian-pins.txt
+pins=$KESTRUNE_DEBIAN_PINS
 faults=0
 
 check() {
@@ -50,7 +50,7 @@ check() {
     done
 }
 fail() {
-    echo "FAIL debian_sources: $1" >&2
+    echo "FAIL check_pins_newest: $1" >&2
     [ -z "${2:-}" ] || sed 's/^/    /' "$2" >&2
     faults=$((faults + 1))
 }
@@ -83,11 +83,11 @@ pin gcc-runtime gcc-mingw-w64 25.2 bookworm,bookworm-security gnu:gcc
 madison gcc-mingw-w64 25.2 bookworm/main Sources
 serve gcc-mingw-w64_25.2.dsc
 installed gcc-mingw-w64-x86-64-posix-runtime gcc-mingw-w64 25.2
-> debian-sources: libjpeg-turbo 1:2.1.5-4: the newest that trixie and trixie-security list
-> debian-sources: pcre2 10.46-1: the newest that trixie and trixie-security list
-> debian-sources: libpng1.6 1.6.48-1+deb13u10: the newest that trixie and trixie-security list
-> debian-sources: md4c 0.5.2-2: the newest that trixie and trixie-security list
-> debian-sources: gcc-mingw-w64 25.2: the newest that bookworm and bookworm-security list
+> check-pins-newest: libjpeg-turbo 1:2.1.5-4: the newest that trixie and trixie-security list
+> check-pins-newest: pcre2 10.46-1: the newest that trixie and trixie-security list
+> check-pins-newest: libpng1.6 1.6.48-1+deb13u10: the newest that trixie and trixie-security list
+> check-pins-newest: md4c 0.5.2-2: the newest that trixie and trixie-security list
+> check-pins-newest: gcc-mingw-w64 25.2: the newest that bookworm and bookworm-security list
 EOF
 
 # --- a newer version served: a stale pin ---------------------------------------
@@ -103,14 +103,14 @@ madison md4c 0.5.2-2 trixie/main Sources
 serve md4c_0.5.2-2.dsc'
 check "a newer version served" plain 1 <<EOF
 $stale_libpng
-> debian-sources: libpng1.6 1.6.48-1+deb13u4 is built; trixie-security lists 1.6.48-1+deb13u6
-> debian-sources: md4c 0.5.2-2: the newest that trixie and trixie-security list
-> debian-sources: a newer Debian source is out: set its version in packaging/windows/debian-sources.txt and build again
+> check-pins-newest: libpng1.6 1.6.48-1+deb13u4 is built; trixie-security lists 1.6.48-1+deb13u6
+> check-pins-newest: md4c 0.5.2-2: the newest that trixie and trixie-security list
+> check-pins-newest: a newer Debian source is out: set its version in packaging/windows/debian-pins.txt and build again
 EOF
 check "a newer version served, with --warn" --warn 0 <<EOF
 $stale_libpng
-> debian-sources: WARNING: libpng1.6 1.6.48-1+deb13u4 is built; trixie-security lists 1.6.48-1+deb13u6
-> debian-sources: md4c 0.5.2-2: the newest that trixie and trixie-security list
+> check-pins-newest: WARNING: libpng1.6 1.6.48-1+deb13u4 is built; trixie-security lists 1.6.48-1+deb13u6
+> check-pins-newest: md4c 0.5.2-2: the newest that trixie and trixie-security list
 EOF
 # 10.46-1 comes after 10.46-1~deb13u3, and two suites list it.
 check "the newer version listed by two suites" plain 1 <<'EOF'
@@ -120,8 +120,8 @@ madison pcre2 10.46-1 trixie/main Sources
 madison pcre2 10.46-1 trixie-security/main Sources
 serve pcre2_10.46-1~deb13u3.dsc
 serve pcre2_10.46-1.dsc
-> debian-sources: pcre2 10.46-1~deb13u3 is built; trixie and trixie-security list 10.46-1
-> debian-sources: a newer Debian source is out: set its version in packaging/windows/debian-sources.txt and build again
+> check-pins-newest: pcre2 10.46-1~deb13u3 is built; trixie and trixie-security list 10.46-1
+> check-pins-newest: a newer Debian source is out: set its version in packaging/windows/debian-pins.txt and build again
 EOF
 
 # --- a newer version listed, its .dsc not served -----------------------------------
@@ -135,9 +135,9 @@ madison libpng1.6 1.6.48-1+deb13u10 trixie-security/main Sources
 serve libpng1.6_1.6.48-1+deb13u8.dsc
 serve libpng1.6_1.6.48-1+deb13u9.dsc
 serve libpng1.6_1.6.48.orig.tar.xz
-> debian-sources: WARNING: trixie-security lists libpng1.6 1.6.48-1+deb13u10, but the archive does not serve its .dsc
-> debian-sources: libpng1.6 1.6.48-1+deb13u8 is built; trixie-proposed-updates lists 1.6.48-1+deb13u9
-> debian-sources: a newer Debian source is out: set its version in packaging/windows/debian-sources.txt and build again
+> check-pins-newest: WARNING: trixie-security lists libpng1.6 1.6.48-1+deb13u10, but the archive does not serve its .dsc
+> check-pins-newest: libpng1.6 1.6.48-1+deb13u8 is built; trixie-proposed-updates lists 1.6.48-1+deb13u9
+> check-pins-newest: a newer Debian source is out: set its version in packaging/windows/debian-pins.txt and build again
 missing: libpng1.6 1.6.48-1+deb13u10 (listed by trixie-security): not served by the Debian archive this release was made with; 1.6.48-1+deb13u8 is built
 EOF
 check "the newest listed not served, the pin the newest served" both 0 <<'EOF'
@@ -145,8 +145,8 @@ pin freetype freetype 2.13.3+dfsg-1+deb13u1 trixie,trixie-security freetype:free
 madison freetype 2.13.3+dfsg-1+deb13u2 trixie/main Sources
 madison freetype 2.13.3+dfsg-1+deb13u1 trixie-security/main Sources
 serve freetype_2.13.3+dfsg-1+deb13u1.dsc
-> debian-sources: WARNING: trixie lists freetype 2.13.3+dfsg-1+deb13u2, but the archive does not serve its .dsc
-> debian-sources: freetype 2.13.3+dfsg-1+deb13u1: the newest that trixie and trixie-security list whose files the archive serves
+> check-pins-newest: WARNING: trixie lists freetype 2.13.3+dfsg-1+deb13u2, but the archive does not serve its .dsc
+> check-pins-newest: freetype 2.13.3+dfsg-1+deb13u1: the newest that trixie and trixie-security list whose files the archive serves
 missing: freetype 2.13.3+dfsg-1+deb13u2 (listed by trixie): not served by the Debian archive this release was made with; 2.13.3+dfsg-1+deb13u1 is built
 EOF
 
@@ -159,28 +159,28 @@ madison libpng1.6 1.6.48-1 trixie/main Sources
 madison libpng1.6 1.6.48-1+deb13u6 trixie-security/main Sources
 serve libpng1.6_1.6.48-1+deb13u4.dsc
 serve libpng1.6_1.6.48-1+deb13u6.dsc
-> debian-sources: libpng1.6 1.6.48-1+deb13u4 is built (which trixie and trixie-security no longer list); trixie-security lists 1.6.48-1+deb13u6
+> check-pins-newest: libpng1.6 1.6.48-1+deb13u4 is built (which trixie and trixie-security no longer list); trixie-security lists 1.6.48-1+deb13u6
 EOF
 check "a pinned version no suite lists, none newer" both 1 <<'EOF'
 pin md4c md4c 0.5.3-1 trixie,trixie-security md4c_project:md4c
 madison md4c 0.5.2-2 trixie/main Sources
 serve md4c_0.5.2-2.dsc
-> debian-sources: md4c 0.5.3-1 is pinned (which trixie and trixie-security no longer list), and no newer version can be fetched
+> check-pins-newest: md4c 0.5.3-1 is pinned (which trixie and trixie-security no longer list), and no newer version can be fetched
 EOF
 check "a pinned version not served" both 1 <<'EOF'
 pin harfbuzz harfbuzz 10.2.0-1+deb13u1 trixie,trixie-security harfbuzz_project:harfbuzz
 madison harfbuzz 10.2.0-1+deb13u1 trixie-security/main Sources
 serve harfbuzz_10.2.0.orig.tar.xz
 serve harfbuzz_10.2.0-1+deb13u1.debian.tar.xz
-> debian-sources: the archive does not serve harfbuzz 10.2.0-1+deb13u1, which is pinned
+> check-pins-newest: the archive does not serve harfbuzz 10.2.0-1+deb13u1, which is pinned
 EOF
 check "a pinned version not served, a newer one served" --warn 1 <<'EOF'
 pin libpng libpng1.6 1.6.48-1+deb13u5 trixie,trixie-security libpng:libpng
 madison libpng1.6 1.6.48-1+deb13u5 trixie/main Sources
 madison libpng1.6 1.6.48-1+deb13u6 trixie-security/main Sources
 serve libpng1.6_1.6.48-1+deb13u6.dsc
-> debian-sources: WARNING: libpng1.6 1.6.48-1+deb13u5 is built; trixie-security lists 1.6.48-1+deb13u6
-> debian-sources: the archive does not serve libpng1.6 1.6.48-1+deb13u5, which is pinned
+> check-pins-newest: WARNING: libpng1.6 1.6.48-1+deb13u5 is built; trixie-security lists 1.6.48-1+deb13u6
+> check-pins-newest: the archive does not serve libpng1.6 1.6.48-1+deb13u5, which is pinned
 EOF
 # The cross compiler's runtime: its installed package must be built from the
 # pinned source, at the pinned version.
@@ -192,10 +192,10 @@ installed gcc-mingw-w64-x86-64-posix-runtime gcc-mingw-w64 25.1
 pin winpthreads mingw-w64 10.0.0-3 bookworm,bookworm-security -
 madison mingw-w64 10.0.0-3 bookworm/main Sources
 serve mingw-w64_10.0.0-3.dsc
-> debian-sources: gcc-runtime: gcc-mingw-w64-x86-64-posix-runtime is built from gcc-mingw-w64 25.1, $pins pins gcc-mingw-w64 25.2
-> debian-sources: gcc-mingw-w64 25.2: the newest that bookworm and bookworm-security list
-> debian-sources: winpthreads: mingw-w64-x86-64-dev is built from nothing installed, $pins pins mingw-w64 10.0.0-3
-> debian-sources: mingw-w64 10.0.0-3: the newest that bookworm and bookworm-security list
+> check-pins-newest: gcc-runtime: gcc-mingw-w64-x86-64-posix-runtime is built from gcc-mingw-w64 25.1, $pins pins gcc-mingw-w64 25.2
+> check-pins-newest: gcc-mingw-w64 25.2: the newest that bookworm and bookworm-security list
+> check-pins-newest: winpthreads: mingw-w64-x86-64-dev is built from nothing installed, $pins pins mingw-w64 10.0.0-3
+> check-pins-newest: mingw-w64 10.0.0-3: the newest that bookworm and bookworm-security list
 EOF
 
 # --- orig: the upstream tarball alone is built ----------------------------------
@@ -207,22 +207,22 @@ check "orig: its tarball served" both 0 <<'EOF'
 pin double-conversion double-conversion 3.3.1-1 trixie,trixie-security - orig
 madison double-conversion 3.3.1-1 trixie/main Sources
 serve double-conversion_3.3.1.orig.tar.xz
-> debian-sources: double-conversion 3.3.1-1: the newest that trixie and trixie-security list
+> check-pins-newest: double-conversion 3.3.1-1: the newest that trixie and trixie-security list
 missing: double-conversion 3.3.1-1: the archive serves no .dsc of it (nor Debian's changes); its upstream tarball, checked against the archive's index, is built
 EOF
 check "orig: its tarball not served" both 1 <<'EOF'
 pin double-conversion double-conversion 3.3.1-1 trixie,trixie-security - orig
 madison double-conversion 3.3.1-1 trixie/main Sources
 serve double-conversion_3.3.1-1.debian.tar.xz
-> debian-sources: the archive does not serve the upstream tarball of double-conversion 3.3.1-1, which is pinned
+> check-pins-newest: the archive does not serve the upstream tarball of double-conversion 3.3.1-1, which is pinned
 EOF
 check "orig: the archive now serves its .dsc" both 0 <<'EOF'
 pin double-conversion double-conversion 3.3.1-1 trixie,trixie-security - orig
 madison double-conversion 3.3.1-1 trixie/main Sources
 serve double-conversion_3.3.1-1.dsc
 serve double-conversion_3.3.1.orig.tar.xz
-> debian-sources: double-conversion 3.3.1-1: the newest that trixie and trixie-security list
-> debian-sources: WARNING: the archive now serves double-conversion 3.3.1-1's .dsc: build the whole source package (drop orig from its line)
+> check-pins-newest: double-conversion 3.3.1-1: the newest that trixie and trixie-security list
+> check-pins-newest: WARNING: the archive now serves double-conversion 3.3.1-1's .dsc: build the whole source package (drop orig from its line)
 EOF
 check "orig: a newer version's tarball served, with --warn" --warn 0 <<'EOF'
 pin double-conversion double-conversion 3.3.1-1 trixie,trixie-security - orig
@@ -230,7 +230,7 @@ madison double-conversion 3.3.1-1 trixie/main Sources
 madison double-conversion 3.3.2-1 trixie-security/main Sources
 serve double-conversion_3.3.1.orig.tar.xz
 serve double-conversion_3.3.2.orig.tar.xz
-> debian-sources: WARNING: double-conversion 3.3.1-1 is built; trixie-security lists 3.3.2-1
+> check-pins-newest: WARNING: double-conversion 3.3.1-1 is built; trixie-security lists 3.3.2-1
 missing: double-conversion 3.3.1-1: the archive serves no .dsc of it (nor Debian's changes); its upstream tarball, checked against the archive's index, is built
 EOF
 check "orig: after a pin that fails, its .dsc still named" both 1 <<'EOF'
@@ -239,10 +239,10 @@ pin double-conversion double-conversion 3.3.1-1 trixie,trixie-security - orig
 madison libpng1.6 1.6.48-1+deb13u6 trixie-security/main Sources
 madison double-conversion 3.3.1-1 trixie/main Sources
 serve double-conversion_3.3.1.orig.tar.xz
-> debian-sources: the archive does not serve libpng1.6 1.6.48-1+deb13u6, which is pinned
-> debian-sources: double-conversion 3.3.1-1: the newest that trixie and trixie-security list
+> check-pins-newest: the archive does not serve libpng1.6 1.6.48-1+deb13u6, which is pinned
+> check-pins-newest: double-conversion 3.3.1-1: the newest that trixie and trixie-security list
 missing: double-conversion 3.3.1-1: the archive serves no .dsc of it (nor Debian's changes); its upstream tarball, checked against the archive's index, is built
 EOF
 
-[ "$faults" = 0 ] || { echo "debian_sources: $faults failed" >&2; exit 1; }
-echo "debian_sources: every case as expected"
+[ "$faults" = 0 ] || { echo "check_pins_newest: $faults failed" >&2; exit 1; }
+echo "check_pins_newest: every case as expected"

@@ -5,7 +5,7 @@
 # the files it names, their SHA-256 checked against it), and the files that
 # say how they were built.
 #
-#   tools/windows/sources.sh BUILD DEST
+#   tools/windows/copy-corresponding-sources.sh BUILD DEST
 #
 # BUILD/generated/sources.txt (written by tools/windows/notices.py from the
 # build) names them, one a line:
@@ -18,10 +18,10 @@
 # among them.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../errtrap.sh"
-. "$(dirname "${BASH_SOURCE[0]}")/debsource.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/fetch-debian-source.sh"
 build=$1 dest=$2
 list=$build/generated/sources.txt
-[ -f "$list" ] || { echo "sources.sh: no $list (make windows writes it)" >&2; exit 1; }
+[ -f "$list" ] || { echo "copy-corresponding-sources.sh: no $list (make windows writes it)" >&2; exit 1; }
 cache=${KESTRUNE_WINDOWS_CACHE:-$HOME/.cache/kestrune-windows}
 mkdir -p "$dest" "$cache/debian-src"
 
@@ -35,18 +35,18 @@ copy_dsc() {
     local dsc=$1 dir sum name
     dir=$(dirname "$dsc")
     dsc_in_index "$dsc" ||
-        { echo "sources.sh: $dsc is not the $(basename "$dsc") that the archive's signed index names" >&2; exit 1; }
-    [ -n "$(dsc_files "$dsc")" ] || { echo "sources.sh: $dsc names no files" >&2; exit 1; }
+        { echo "copy-corresponding-sources.sh: $dsc is not the $(basename "$dsc") that the archive's signed index names" >&2; exit 1; }
+    [ -n "$(dsc_files "$dsc")" ] || { echo "copy-corresponding-sources.sh: $dsc names no files" >&2; exit 1; }
     cp "$dsc" "$dest/" && basename "$dsc"
     while read -r sum name; do
         if [ ! -f "$dir/$name" ]; then
-            echo "sources.sh: WARNING: $name, named by $(basename "$dsc"), could not be fetched" >&2
+            echo "copy-corresponding-sources.sh: WARNING: $name, named by $(basename "$dsc"), could not be fetched" >&2
             echo "$name (named by $(basename "$dsc")): not served by the Debian archive this release was made with" \
                 >>"$dest/SOURCES-MISSING.txt"
             continue
         fi
         [ "$(sha256sum "$dir/$name" | cut -c1-64)" = "$sum" ] ||
-            { echo "sources.sh: $dir/$name is not the file $dsc names" >&2; exit 1; }
+            { echo "copy-corresponding-sources.sh: $dir/$name is not the file $dsc names" >&2; exit 1; }
         cp "$dir/$name" "$dest/" && echo "$name"
     done < <(dsc_files "$dsc")
 }
@@ -68,7 +68,7 @@ fetch() {
             else
                 grep '^E:' "$dir/apt-source.log" >&2 || cat "$dir/apt-source.log" >&2
             fi
-            [ -f "$dsc" ] || { echo "sources.sh: apt-get source $pkg=$ver gave no $(basename "$dsc")" >&2; exit 1; }
+            [ -f "$dsc" ] || { echo "copy-corresponding-sources.sh: apt-get source $pkg=$ver gave no $(basename "$dsc")" >&2; exit 1; }
         ) 9>"$cache/.debian-src.lock" || exit 1
     fi
     echo "$dsc"
@@ -81,7 +81,7 @@ while read -r kind a b; do
         debian) dsc=$(fetch "$a" "$b") || exit 1; copy_dsc "$dsc" ;;
         file) cp "$a" "$dest/$b" && echo "$b" ;;
         ''|'#'*) ;;
-        *) echo "sources.sh: $list: unknown line '$kind $a $b'" >&2; exit 1 ;;
+        *) echo "copy-corresponding-sources.sh: $list: unknown line '$kind $a $b'" >&2; exit 1 ;;
     esac
 done <"$list"
 [ ! -f "$dest/SOURCES-MISSING.txt" ] || echo SOURCES-MISSING.txt

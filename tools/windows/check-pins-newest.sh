@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Does anything the Windows packages are built from have a newer fix? Holds
-# every Debian source package of packaging/windows/debian-sources.txt (Qt,
+# every Debian source package of packaging/windows/debian-pins.txt (Qt,
 # NSIS, the GCC and MinGW-w64 runtime sources, each library linked into Qt)
 # against the newest version its suites list, the security suite included,
 # from apt's lists as `apt-get update` leaves them (run first when root).
 #
-#   tools/windows/debian-sources.sh [--warn] [MISSING]
+#   tools/windows/check-pins-newest.sh [--warn] [MISSING]
 #
-# KESTRUNE_DEBIAN_SOURCES names another list, and KESTRUNE_APT_HELPER another
-# apt-helper (the tests' own archive, tests/windows/debian-sources).
+# KESTRUNE_DEBIAN_PINS names another list, and KESTRUNE_APT_HELPER another
+# apt-helper (the tests' own archive, tests/windows/check-pins-newest).
 #
 # A newer version the archive serves is a stale pin: by name, "libpng1.6
 # 1.6.48-1+deb13u5 is built; trixie-security lists 1.6.48-1+deb13u6", and
@@ -26,7 +26,7 @@
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../errtrap.sh"
 here=$(cd "$(dirname "$0")" && pwd)
-list=${KESTRUNE_DEBIAN_SOURCES:-$here/../../packaging/windows/debian-sources.txt}
+list=${KESTRUNE_DEBIAN_PINS:-$here/../../packaging/windows/debian-pins.txt}
 warn=0
 [ "${1:-}" != --warn ] || { warn=1; shift; }
 missing=${1:-/dev/null}
@@ -36,7 +36,7 @@ declare -A installed=([gcc-runtime]=gcc-mingw-w64-x86-64-posix-runtime [winpthre
 
 if [ "$(id -u)" = 0 ] && [ -z "${KESTRUNE_NO_APT_UPDATE:-}" ]; then
     apt-get -o DPkg::Lock::Timeout=900 -qq update >/dev/null 2>&1 ||
-        echo "debian-sources: WARNING: apt-get update failed: the comparison is with the lists as they were" >&2
+        echo "check-pins-newest: WARNING: apt-get update failed: the comparison is with the lists as they were" >&2
 fi
 
 # served PACKAGE VERSION [orig]: the archive serves its .dsc, or its
@@ -60,7 +60,7 @@ while read -r id package version suites _ from; do
     if [ -n "${installed[$id]:-}" ]; then
         have=$(dpkg-query -W -f='${source:Package} ${source:Version}' "${installed[$id]}" 2>/dev/null || true)
         [ "$have" = "$package $version" ] || {
-            echo "debian-sources: $id: ${installed[$id]} is built from ${have:-nothing installed}, $list pins $package $version"
+            echo "check-pins-newest: $id: ${installed[$id]} is built from ${have:-nothing installed}, $list pins $package $version"
             broken=1
         }
     fi
@@ -97,34 +97,34 @@ while read -r id package version suites _ from; do
         if served "$package" "$v" || { [ "$from" = orig ] && served "$package" "$v" orig; }; then
             newer_served=1
             # Not a warning where the pin is gone: that fails.
-            echo "debian-sources: $([ $warn = 1 ] && [ -z "$gone" ] && echo "WARNING: ")$package $version is built$gone; $s $(case $s in *" and "*) echo list ;; *) echo lists ;; esac) $v"
+            echo "check-pins-newest: $([ $warn = 1 ] && [ -z "$gone" ] && echo "WARNING: ")$package $version is built$gone; $s $(case $s in *" and "*) echo list ;; *) echo lists ;; esac) $v"
             stale=1
             break
         fi
-        echo "debian-sources: WARNING: $s lists $package $v, but the archive does not serve its .dsc"
+        echo "check-pins-newest: WARNING: $s lists $package $v, but the archive does not serve its .dsc"
         echo "$package $v (listed by $s): not served by the Debian archive this release was made with; $version is built" >>"$missing"
         skipped=1
     done
     if [ -n "$gone" ]; then
-        [ -n "$newer_served" ] || echo "debian-sources: $package $version is pinned$gone, and no newer version can be fetched"
+        [ -n "$newer_served" ] || echo "check-pins-newest: $package $version is pinned$gone, and no newer version can be fetched"
         broken=1
     elif [ "$from" = orig ] && ! served "$package" "$version" orig; then
-        echo "debian-sources: the archive does not serve the upstream tarball of $package $version, which is pinned"
+        echo "check-pins-newest: the archive does not serve the upstream tarball of $package $version, which is pinned"
         broken=1
     elif [ "$from" != orig ] && ! served "$package" "$version"; then
-        echo "debian-sources: the archive does not serve $package $version, which is pinned"
+        echo "check-pins-newest: the archive does not serve $package $version, which is pinned"
         broken=1
     elif [ -n "$newer_served" ]; then
         :
     elif [ -n "$skipped" ]; then
-        echo "debian-sources: $package $version: the newest that ${suites//,/ and } list whose files the archive serves"
+        echo "check-pins-newest: $package $version: the newest that ${suites//,/ and } list whose files the archive serves"
     else
-        echo "debian-sources: $package $version: the newest that ${suites//,/ and } list"
+        echo "check-pins-newest: $package $version: the newest that ${suites//,/ and } list"
     fi
     # An orig pin that is listed and served: its missing .dsc.
     if [ "$from" = orig ] && [ $broken = 0 ]; then
         if served "$package" "$version"; then
-            echo "debian-sources: WARNING: the archive now serves $package $version's .dsc: build the whole source package (drop orig from its line)"
+            echo "check-pins-newest: WARNING: the archive now serves $package $version's .dsc: build the whole source package (drop orig from its line)"
         else
             echo "$package $version: the archive serves no .dsc of it (nor Debian's changes); its upstream tarball, checked against the archive's index, is built" >>"$missing"
         fi
@@ -133,7 +133,7 @@ while read -r id package version suites _ from; do
 done < <(sed -n '/^\[sources\]/,/^\[/p' "$list" | sed '1d')
 [ $broken = 0 ] || exit 1
 [ $stale = 0 ] || [ $warn = 1 ] || {
-    echo "debian-sources: a newer Debian source is out: set its version in packaging/windows/debian-sources.txt and build again"
+    echo "check-pins-newest: a newer Debian source is out: set its version in packaging/windows/debian-pins.txt and build again"
     exit 1
 }
 exit 0
