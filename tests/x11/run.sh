@@ -33,11 +33,12 @@ start_xvfb "$work" || { echo "x11: no X server" >&2; exit 1; }
 if [ "$manager" = openbox ]; then
   DISPLAY=$xvfb_display start_openbox "$work"
   managed=
-  for _ in $(seq 50); do
+  # (Up to 30 s: on a loaded machine openbox has taken more than 5.)
+  for _ in $(seq 300); do
     xprop -display "$xvfb_display" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q '#' && { managed=1; break; }
     sleep 0.1
   done
-  [ -n "$managed" ] || { echo "x11: openbox did not start:"; cat "$work/openbox.log"; exit 1; }
+  [ -n "$managed" ] || { echo "x11: openbox did not start within 30 s:"; cat "$work/openbox.log"; exit 1; }
 fi
 echo "x11: $(basename "$1") on Xvfb $xvfb_display, window manager: $manager"
 env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS DISPLAY="$xvfb_display" XDG_RUNTIME_DIR="$work" "$@"

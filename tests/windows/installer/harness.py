@@ -261,8 +261,17 @@ class WineCase(unittest.TestCase, metaclass=Meta):
         return ""
 
     def reg_add(self, key, value, data, kind="REG_SZ"):
-        if self.command(self.wine, "reg", "add", key, "/v", value, "/t", kind, "/d", data, "/f"):
-            raise AssertionError(f"could not write {value} into {key}")
+        """Writes one value, read back. (Under Wine a case's first reg add, on
+        a prefix whose wineserver and services are still starting, has now and
+        then failed on a loaded CI machine: like a query, it is tried up to
+        three times.)"""
+        for attempt in range(3):
+            rc = self.command(self.wine, "reg", "add", key, "/v", value, "/t", kind, "/d", data, "/f")
+            if rc == 0 and data in self.reg_query(key, value):
+                return
+            self.say(f"reg add {value} into {key}: exit code {rc}" + (", asked again" if attempt < 2 else ""))
+            time.sleep(1)
+        raise AssertionError(f"could not write {value} into {key}")
 
     def quiet_uninstall(self):
         """The command Settings would run for a silent removal, as Windows parses it."""

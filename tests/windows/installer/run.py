@@ -105,7 +105,22 @@ def main(argv):
         sys.exit(f"no case {argv[1]}; run.py --list lists them")
     case, _ = found[argv[1]]
     result = unittest.TextTestRunner(stream=sys.stdout, verbosity=2).run(case)
+    if not result.wasSuccessful():
+        print_log(build, case.id().rsplit(".", 1)[-1])
     return 0 if result.wasSuccessful() else 1
+
+
+def print_log(build, method):
+    """The end of a failed case's log (what Wine and the installer printed),
+    for CTest's output: on a CI machine nothing else of it is kept."""
+    log = os.path.join(build.out, "cases", method, "case.log")
+    try:
+        with open(log, "rb") as file:
+            lines = file.read().decode(errors="replace").replace("\r", "").splitlines()
+    except OSError:
+        return
+    print(f"--- the last {min(len(lines), 40)} lines of {log}:")
+    print("\n".join(lines[-40:]), flush=True)
 
 
 if __name__ == "__main__":
