@@ -3,8 +3,6 @@
 #include <QInputMethodEvent>
 #include <QValidator>
 
-#include "widgets/focusring.h"
-
 namespace kestrune {
 
 // Every change to a QLineEdit's text passes its validator, whichever way it
@@ -104,16 +102,6 @@ bool Field::hasLineBreak(const QString &text)
         if (isLineBreak(c))
             return true;
     return false;
-}
-
-// Text that runs past the field's edge is drawn up to the frame's inner
-// pixel.
-void Field::paintEvent(QPaintEvent *event)
-{
-    QLineEdit::paintEvent(event);
-    QStyleOptionFrame frame;
-    initStyleOption(&frame);
-    drawFrameOnTop(this, this, QStyle::PE_FrameLineEdit, frame);
 }
 
 } // namespace kestrune

@@ -19,7 +19,6 @@ public:
 
 protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     class FirstLineOnly;

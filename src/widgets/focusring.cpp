@@ -2,8 +2,13 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QFocusFrame>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtMath>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
@@ -12,6 +17,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 namespace kestrune {
 namespace {
@@ -73,24 +79,99 @@ QColor ringColour(const QPalette &palette)
                             {window, edgeColour(palette), palette.color(QPalette::Base), palette.color(QPalette::Button)});
 }
 
-void drawEdge(const QStyleOption *option, QPainter *painter, const QWidget *widget)
+// The controls that have an edge of this style's and a ring when focused.
+bool ringed(const QWidget *widget)
 {
-    const bool focused = option->state & QStyle::State_HasFocus;
-    const double width = focused ? 2 : 1;
-    QRectF area(option->rect);
-    if (focused && widget && widget->parentWidget()) {
-        // The ring goes round the part of the control its window shows:
-        // the main menu's last row of buttons runs a pixel past the
-        // window's foot.
-        const QRect shown(widget->mapFromParent(QPoint(0, 0)), widget->parentWidget()->size());
-        area &= QRectF(shown.translated(option->rect.topLeft()));
-    }
+    return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QPlainTextEdit *>(widget)
+        || qobject_cast<const QPushButton *>(widget);
+}
+
+void drawEdge(const QStyleOption *option, QPainter *painter)
+{
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(QPen(focused ? ringColour(option->palette) : edgeColour(option->palette), width));
+    painter->setPen(QPen(edgeColour(option->palette), 1));
     painter->setBrush(Qt::NoBrush);
-    const double in = width / 2;
-    painter->drawRoundedRect(area.adjusted(in, in, -in, -in), 2, 2);
+    painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+    painter->restore();
+}
+
+// A rectangle's sides on whole device pixels: outwards (grow) or inwards.
+struct Sides {
+    int left, top, right, bottom; // right and bottom past the last pixel
+};
+
+Sides snapped(const QRectF &r, bool grow)
+{
+    const double e = 1e-6; // what the scaling leaves of an exact pixel
+    if (grow)
+        return {qFloor(r.left() + e), qFloor(r.top() + e), qCeil(r.right() - e), qCeil(r.bottom() - e)};
+    return {qCeil(r.left() - e), qCeil(r.top() - e), qFloor(r.right() + e), qFloor(r.bottom() + e)};
+}
+
+// What a control draws inside its edge that the ring must leave alone: a
+// button's caption, centred in the room the style gives it (the caption
+// check's rectangle); nothing for a field or a box, whose text keeps to a
+// margin of its own inside the ring.
+std::optional<QRect> captionRect(const QWidget *control)
+{
+    const auto *button = qobject_cast<const QPushButton *>(control);
+    if (!button || button->text().isEmpty())
+        return std::nullopt;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    const QFontMetrics metrics(button->font());
+    const QSize needed(std::max(metrics.horizontalAdvance(option.text), metrics.boundingRect(option.text).width()),
+                       metrics.height());
+    return QStyle::alignedRect(button->layoutDirection(), Qt::AlignCenter, needed, room);
+}
+
+// The ring round the frame's control, painted on the frame (which lies over
+// the control and a few pixels round it), in device pixels: 2 pixels of the
+// unscaled window wide, 2 device pixels at least. It lies on the control's
+// outermost pixels, over its edge; where a caption comes closer to the
+// edge than that, the side moves outwards until it clears the caption, but
+// never past the window's own side.
+void drawRing(const QFocusFrame *frame, QPainter *painter)
+{
+    const QWidget *control = frame->widget();
+    const QWidget *area = frame->parentWidget();
+    if (!control || !area)
+        return;
+    const QPoint origin = control->mapTo(area, QPoint(0, 0)) - frame->pos();
+    const QRect own(origin, control->size());
+    const QRect shown = area->rect().translated(-frame->pos());
+
+    const QTransform toDevice = painter->deviceTransform();
+    if (toDevice.type() > QTransform::TxScale)
+        return; // turned or sheared: no such painter draws a window
+    const int width = std::max(2, qRound(2 * toDevice.m11()));
+    const Sides edge = snapped(toDevice.mapRect(QRectF(own)), true);
+    const std::optional<QRect> caption = captionRect(control);
+    const Sides keep = caption ? snapped(toDevice.mapRect(QRectF(caption->translated(origin))), true)
+                               : Sides{edge.left + width, edge.top + width, edge.right - width, edge.bottom - width};
+    const Sides limit = snapped(toDevice.mapRect(QRectF(shown)), false);
+    const Sides outer{std::max(std::min(edge.left, keep.left - width), limit.left),
+                      std::max(std::min(edge.top, keep.top - width), limit.top),
+                      std::min(std::max(edge.right, keep.right + width), limit.right),
+                      std::min(std::max(edge.bottom, keep.bottom + width), limit.bottom)};
+    if (outer.right - outer.left <= 2 * width || outer.bottom - outer.top <= 2 * width)
+        return;
+
+    painter->save();
+    // From here on, one unit is one device pixel.
+    painter->setWorldTransform(toDevice.inverted() * painter->worldTransform());
+    // A pen as wide as the ring down the middle of its sides, so they lie on
+    // whole pixels; only the rounded corners are smoothed.
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(QPen(ringColour(control->palette()), width));
+    painter->setBrush(Qt::NoBrush);
+    const double in = width / 2.0;
+    painter->drawRoundedRect(QRectF(outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top)
+                                 .adjusted(in, in, -in, -in),
+                             width, width);
     painter->restore();
 }
 
@@ -99,6 +180,29 @@ void drawEdge(const QStyleOption *option, QPainter *painter, const QWidget *widg
 EdgeStyle::EdgeStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
 {
+}
+
+void EdgeStyle::polish(QApplication *application)
+{
+    QProxyStyle::polish(application);
+    connect(application, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
+}
+
+// The ring goes with the focus, and away with it when the focus leaves the
+// window or goes to a control that has no ring.
+void EdgeStyle::focusMoved(QWidget *now)
+{
+    if (!now || !ringed(now) || now->isWindow() || now->style() != this) {
+        if (ring)
+            ring->setWidget(nullptr);
+        return;
+    }
+    if (!ring) {
+        ring = new QFocusFrame(now);
+        ring->setObjectName(QStringLiteral("focusRing"));
+    }
+    ring->setWidget(now);
+    ring->update();
 }
 
 void EdgeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
@@ -117,17 +221,38 @@ void EdgeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opti
     std::unique_ptr<QStyleOption> unfocused(clone(option));
     unfocused->state &= ~State_HasFocus;
     QProxyStyle::drawPrimitive(element, unfocused.get(), painter, widget);
-    drawEdge(option, painter, widget);
+    drawEdge(option, painter);
 }
 
-
-void drawFrameOnTop(QWidget *control, QWidget *surface, QStyle::PrimitiveElement element, QStyleOptionFrame frame)
+void EdgeStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                            const QWidget *widget) const
 {
-    if (!control->hasFocus())
+    if (element == CE_FocusFrame) {
+        if (const auto *frame = qobject_cast<const QFocusFrame *>(widget))
+            drawRing(frame, painter);
         return;
-    QPainter painter(surface);
-    frame.rect.translate(-surface->mapTo(control, QPoint(0, 0)));
-    control->style()->drawPrimitive(element, &frame, &painter, control);
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+int EdgeStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
+{
+    // Room round the control for the ring's outer side at any scale.
+    if (metric == PM_FocusFrameHMargin || metric == PM_FocusFrameVMargin)
+        return 3;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+int EdgeStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                         QStyleHintReturn *returnData) const
+{
+    // Over every control of the window, so a neighbour never hides it; and
+    // no mask, as the ring lies partly within the control.
+    if (hint == SH_FocusFrame_AboveWidget)
+        return 1;
+    if (hint == SH_FocusFrame_Mask)
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
 } // namespace kestrune

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QProxyStyle>
-#include <QStyle>
-#include <QStyleOptionFrame>
 
+class QFocusFrame;
 class QWidget;
 
 namespace kestrune {
@@ -16,27 +16,40 @@ namespace kestrune {
 // text's that first stands 3:1 from the window.
 //
 // The focused field, box or button has a ring of its own in place of
-// Fusion's faint signs of the focus: 2 pixels wide over its edge, in the
-// highlight colour moved towards black on a light window (white on a dark
-// one) until it stands 3:1 from the window and from the control's face,
-// which lie beside it, and from the edge and the face, which it covers
-// while the control has no focus. So the focus is seen at a glance, and
-// the ring's every pixel changes by 3:1 when the focus comes or goes.
+// Fusion's faint signs of the focus, in the highlight colour moved towards
+// black on a light window (white on a dark one) until it stands 3:1 from
+// the window and from the control's face, which lie beside it, and from the
+// edge and the face, which it covers while the control has no focus. So the
+// focus is seen at a glance, and the ring's every pixel changes by 3:1 when
+// the focus comes or goes.
+//
+// The ring is a QFocusFrame, a sibling laid over the control (Qt leaves it
+// out of what screen readers see), so it is drawn after the control, over
+// a field's or a box's text area, and may reach past the control's own
+// rectangle. It lies on the control's outermost pixels, on whole device
+// pixels at every scale; where a caption comes closer to the edge than the
+// ring is wide, as "Make Advanced" does on the Advanced window's narrow
+// buttons (71 of 73 pixels), the ring moves outwards to clear it.
 class EdgeStyle : public QProxyStyle
 {
 public:
     EdgeStyle();
 
+    void polish(QApplication *application) override;
+    using QProxyStyle::polish;
+
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget) const override;
-};
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override;
 
-// While the control has the focus, draws its frame (the style's element)
-// once more on the surface, over what the control drew inside it: the
-// style's focus ring lies over the frame's outer pixels, and a field's text
-// or a box's text area would otherwise cover its inner one. The frame's
-// rectangle is in the control's coordinates; the surface is the control or
-// one of its children.
-void drawFrameOnTop(QWidget *control, QWidget *surface, QStyle::PrimitiveElement element, QStyleOptionFrame frame);
+private:
+    void focusMoved(QWidget *now);
+
+    QPointer<QFocusFrame> ring;
+};
 
 } // namespace kestrune

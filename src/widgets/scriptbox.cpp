@@ -3,8 +3,6 @@
 #include <QMimeData>
 #include <QTextBlock>
 
-#include "widgets/focusring.h"
-
 namespace kestrune {
 
 ScriptBox::ScriptBox(QWidget *parent)
@@ -42,16 +40,6 @@ QMimeData *ScriptBox::createMimeDataFromSelection() const
     auto *data = new QMimeData;
     data->setText(withCrLf(textCursor().selectedText()));
     return data;
-}
-
-// The box's frame is drawn beneath its text area, which covers all of it but
-// the outermost pixel.
-void ScriptBox::paintEvent(QPaintEvent *event)
-{
-    QPlainTextEdit::paintEvent(event);
-    QStyleOptionFrame frame;
-    initStyleOption(&frame);
-    drawFrameOnTop(this, viewport(), QStyle::PE_Frame, frame);
 }
 
 } // namespace kestrune

@@ -24,7 +24,6 @@ public:
 
 protected:
     QMimeData *createMimeDataFromSelection() const override;
-    void paintEvent(QPaintEvent *event) override;
 };
 
 } // namespace kestrune

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -149,6 +150,100 @@ Ring ringOf(const QImage &focused, const QImage &unfocused, const QRect &r)
     return ring;
 }
 
+// The window as the screen shows it at a scale (1.5 at 144 dots per inch),
+// pixel for pixel: what its backing store holds there.
+QImage drawnAt(QWidget *window, qreal scale)
+{
+    QImage image((QSizeF(window->size()) * scale).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::magenta);
+    window->render(&image);
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+// One side of a focus ring in device pixels, across the middle half of the
+// side, from 4 unscaled pixels outside the control's edge to 4 inside it:
+// the first run of pixels that the focus changes. Its width and its
+// weakest change are the narrowest and weakest across the side.
+struct RingSide {
+    const char *name;
+    int width = 1 << 20;
+    double ratio = 21;
+};
+
+QList<RingSide> ringSides(const QImage &focused, const QImage &unfocused, const QRectF &control, qreal scale)
+{
+    struct Way {
+        const char *name;
+        QPointF edge;  // the side's first point, on the control's edge
+        QPointF along; // the side's direction
+        QPointF in;    // towards the inside
+        double length;
+    };
+    const QRectF r = control;
+    const QList<Way> ways{
+        {"top", r.topLeft(), {1, 0}, {0, 1}, r.width()},
+        {"bottom", QPointF(r.left(), r.bottom() - 1), {1, 0}, {0, -1}, r.width()},
+        {"left", r.topLeft(), {0, 1}, {1, 0}, r.height()},
+        {"right", QPointF(r.right() - 1, r.top()), {0, 1}, {-1, 0}, r.height()},
+    };
+    const int reach = qCeil(4 * scale);
+    QList<RingSide> sides;
+    for (const Way &way : ways) {
+        RingSide side{way.name};
+        for (double at = way.length / 4; at <= way.length * 3 / 4; ++at) {
+            const QPointF start = way.edge + way.along * at - way.in * reach;
+            int width = 0;
+            double ratio = 21;
+            bool inRun = false;
+            for (int step = 0; step <= 2 * reach; ++step) {
+                const QPoint p = (start + way.in * step).toPoint();
+                if (!focused.rect().contains(p))
+                    continue;
+                const bool differs = focused.pixel(p) != unfocused.pixel(p);
+                if (!differs && inRun)
+                    break;
+                if (differs) {
+                    inRun = true;
+                    ++width;
+                    ratio = std::min(ratio, contrast(focused.pixel(p), unfocused.pixel(p)));
+                }
+            }
+            side.width = std::min(side.width, width);
+            side.ratio = std::min(side.ratio, inRun ? ratio : 1.0);
+        }
+        sides << side;
+    }
+    return sides;
+}
+
+// Gives the control the focus, and waits until it has it: on a busy
+// machine the X server makes a window active late, and may take the
+// activation back from it once more as the window it came from goes, so
+// the window is asked again until the focus is there.
+bool focusOn(QWidget *control)
+{
+    return QTest::qWaitFor([control] {
+        if (control->hasFocus())
+            return true;
+        if (!control->window()->isActiveWindow())
+            control->window()->activateWindow();
+        control->setFocus(Qt::TabFocusReason);
+        return control->hasFocus();
+    }, 10000);
+}
+
+// The palette under test, as the table names it.
+QString paletteName(const QWidget *window)
+{
+    QByteArray name = qgetenv("KESTRUNE_CONTRAST_PALETTE");
+    if (name.isEmpty())
+        name = qgetenv("QT_QPA_PLATFORMTHEME").isEmpty() ? QByteArray("Qt") : qgetenv("GTK_THEME");
+    const bool dark = qGray(window->palette().color(QPalette::Window).rgb()) < 128;
+    return QStringLiteral("%1 (%2)").arg(QString::fromLocal8Bit(name), dark ? "dark" : "light");
+}
+
 // The tests' table of the controls' edges, on any palette. An unfocused
 // field's, box's or button's edge is drawn in the first colour from the
 // window's towards its text's, in twentieths, that stands 3.2:1 from the
@@ -270,9 +365,9 @@ private slots:
         QWidget *window = openOnThePalette(app, id);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         // Only an active window's control has the focus and draws its ring:
-        // on a busy machine the X server makes the window active later than
-        // it shows it.
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        // the window's first control, once it really has it.
+        if (QWidget *first = window->focusWidget())
+            QVERIFY2(focusOn(first), qPrintable(first->objectName() + QStringLiteral(" never had the focus")));
         // Text in every field and box, as a user leaves it.
         for (auto *field : window->findChildren<QLineEdit *>())
             field->setText(QStringLiteral("Wy 0x13d3"));
@@ -364,8 +459,6 @@ private slots:
         Harness app;
         QWidget *window = openOnThePalette(app, id);
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
         QList<QWidget *> controls;
         for (QWidget *w : window->findChildren<QWidget *>())
             if ((qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QPushButton *>(w))
@@ -391,8 +484,7 @@ private slots:
         Ring weakest{1 << 20, 21, 21};
         QString thinnest, leastChanged, leastBeside;
         for (QWidget *control : controls) {
-            control->setFocus(Qt::TabFocusReason);
-            QTRY_VERIFY(control->hasFocus());
+            QVERIFY2(focusOn(control), qPrintable(control->objectName() + QStringLiteral(" never had the focus")));
             const QImage focused = photo();
             if (QWidget *had = window->focusWidget())
                 had->clearFocus();
@@ -412,6 +504,83 @@ private slots:
         qInfo("%s: focus ring thinnest %d px (%s), least change %.2f:1 (%s), least beside it %.2f:1 (%s)",
               qPrintable(windowName(id)), weakest.thickness, qPrintable(thinnest), weakest.change,
               qPrintable(leastChanged), weakest.beside, qPrintable(leastBeside));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
+    }
+
+    // Each kind of control's ring at each scale the screen may have, on
+    // the palette under test: every side at least 2 device pixels wide, every
+    // pixel of it changing by 3:1 from the same pixel without the focus (so
+    // not smoothed over a half pixel), and not one pixel of a button's
+    // caption changed. A row of the table it prints is one control at one
+    // scale: its weakest side, that side's width and change.
+    void focusRingAtEveryScale_data()
+    {
+        QTest::addColumn<WindowId>("id");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<qreal>("scale");
+        const struct {
+            const char *kind;
+            WindowId id;
+            const char *control;
+        } kinds[] = {
+            {"field", WindowId::Armour, "Text1"},
+            {"field at the window's side", WindowId::Advanced, "Text1"},
+            {"button", WindowId::MainMenu, "Command1"},
+            {"narrow button", WindowId::Advanced, "Command2"},
+            {"script box", WindowId::Display, "Text1"},
+            {"script box at the window's side", WindowId::Advanced, "Text21"},
+        };
+        for (const auto &kind : kinds)
+            for (const qreal scale : {1.0, 1.5, 2.0})
+                QTest::addRow("%s %gx", kind.kind, scale) << kind.id << QString::fromLatin1(kind.control) << scale;
+    }
+    void focusRingAtEveryScale()
+    {
+        QFETCH(WindowId, id);
+        QFETCH(QString, control);
+        QFETCH(qreal, scale);
+        Harness app;
+        QWidget *window = openOnThePalette(app, id);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto *target = app.control(id, control);
+        QVERIFY2(focusOn(target), "the focus did not come to the control");
+        const QImage focused = drawnAt(window, scale);
+        target->clearFocus();
+        QTRY_VERIFY(!target->hasFocus());
+        const QImage unfocused = drawnAt(window, scale);
+
+        const QRectF place(QPointF(target->mapTo(window, QPoint(0, 0))) * scale, QSizeF(target->size()) * scale);
+        const QList<RingSide> sides = ringSides(focused, unfocused, place, scale);
+        const RingSide weakest = *std::min_element(sides.begin(), sides.end(), [](const RingSide &a, const RingSide &b) {
+            if ((a.width < 2) != (b.width < 2))
+                return a.width < 2;
+            return a.ratio != b.ratio ? a.ratio < b.ratio : a.width < b.width;
+        });
+
+        // The caption: what the button draws without it that it draws with it.
+        int caption = 0, covered = 0;
+        if (auto *button = qobject_cast<QPushButton *>(target)) {
+            const QString text = button->text();
+            button->setText(QString());
+            const QImage bare = drawnAt(window, scale);
+            button->setText(text);
+            for (int y = 0; y < bare.height(); ++y)
+                for (int x = 0; x < bare.width(); ++x)
+                    if (bare.pixel(x, y) != unfocused.pixel(x, y)) {
+                        ++caption;
+                        covered += focused.pixel(x, y) != unfocused.pixel(x, y);
+                    }
+            QVERIFY2(caption > 0, "no caption drawn");
+        }
+        qInfo("ring | %-34s | %.1fx | %-24s | weakest %-6s | %2d px | %5.2f:1 | caption pixels covered %d of %d",
+              QTest::currentDataTag(), scale, qPrintable(paletteName(window)), weakest.name, weakest.width,
+              weakest.ratio, covered, caption);
+        QStringList faults;
+        for (const RingSide &side : sides)
+            if (side.width < 2 || side.ratio < 3.0)
+                faults << QStringLiteral("%1 side %2 device px, %3:1").arg(side.name).arg(side.width).arg(side.ratio, 0, 'f', 2);
+        if (covered > 0)
+            faults << QStringLiteral("the ring covers %1 of the caption's %2 pixels").arg(covered).arg(caption);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
     }
 };
