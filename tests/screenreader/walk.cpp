@@ -26,6 +26,7 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -89,6 +90,12 @@ private:
             said << record.left(close);
         if ((close >= 0 || echo >= 0) && record.endsWith(u'}'))
             open = false;
+        // What flat review reads ends in "'[{" and "}]".
+        const qsizetype reviewed = record.lastIndexOf(QLatin1StringView("'[{'"));
+        if (reviewed >= 0 && record.endsWith(QLatin1StringView("}]"))) {
+            said << record.left(reviewed);
+            open = false;
+        }
     }
 
     QFile log;
@@ -312,6 +319,17 @@ void section(Walk &walk, const QString &title)
 // Presses the focused button with Space.
 const QString press = QStringLiteral("space");
 
+// Orca's flat review reads the window again, line by line: the line it
+// starts on (KP_Up, the top one here) and each next line (KP_Page_Up),
+// the first COUNT lines or, with -1, all of them.
+void review(Walk &walk, WindowId id, qsizetype count)
+{
+    const QStringList lines = expected::reviewedLines(id);
+    for (qsizetype i = 0; i < (count < 0 ? lines.size() : std::min(count, lines.size())); ++i)
+        walk.expect(i == 0 ? QStringLiteral("KP_Up") : QStringLiteral("KP_Page_Up"), windowName(id),
+                    QStringLiteral("(line %1)").arg(i + 1), {lines[i]});
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -396,11 +414,13 @@ int main(int argc, char *argv[])
     for (const QString &label : expected::aboutReadingOrder)
         aboutLines << expected::aboutLabels.value(label);
     walk.once(aboutFrom, windowName(WindowId::About), aboutLines);
+    review(walk, WindowId::About, -1);
     keys.discarded(WindowId::About);
     keys.opened(WindowId::MainMenu, QStringLiteral("Escape"));
     section(walk, QStringLiteral("frmSplash, About (Info)"));
     keys.to(QStringLiteral("Command8"));
     keys.opened(WindowId::Help, press);
+    review(walk, WindowId::Help, 3);
     keys.discarded(WindowId::Help);
     keys.opened(WindowId::MainMenu, QStringLiteral("Escape"));
     section(walk, QStringLiteral("Form5, Help"));

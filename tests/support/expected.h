@@ -108,4 +108,14 @@ QString spokenSource(WindowId id);
 // desktop entry and icon by this name.
 extern const QString applicationId;
 
+// A window read again after it opened (tests/screenreader/walk.cpp).
+// The Help note as the window shows it, line by line: where each line
+// breaks in the program's font (docs/screenshots/help.png). Together they
+// are helpNote.
+extern const QStringList helpNoteLines;
+// What Orca's flat review reads of each line of a window, top to bottom:
+// of Help, its note's lines; of About, the picture by its name, then each
+// label.
+QStringList reviewedLines(WindowId id);
+
 } // namespace kestrune::expected
