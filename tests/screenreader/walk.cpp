@@ -365,6 +365,19 @@ int main(int argc, char *argv[])
     keys.opened(WindowId::Display, press);
     keys.round();
     section(walk, QStringLiteral("Form2, Armour, and Make Script"));
+
+    // The display window's box, all of it selected and copied: the copy is
+    // confirmed as in a field. Orca does not confirm the first copy of its
+    // session, a field's as little as a box's, so the box is copied twice
+    // and the second copy is heard.
+    const QString display = windowName(WindowId::Display);
+    keys.to(QStringLiteral("Text1"));
+    walk.expect(QStringLiteral("ctrl+a"), display, QStringLiteral("Text1"), {expected::selectedAll});
+    walk.expect(QStringLiteral("ctrl+c"), display, QStringLiteral("Text1"), {});
+    QThread::msleep(500);
+    walk.expect(QStringLiteral("ctrl+c"), display, QStringLiteral("Text1"), {expected::copyConfirmed});
+    keys.to(QStringLiteral("Command1"));
+    section(walk, QStringLiteral("Form10, Display, its box copied"));
     keys.opened(WindowId::MainMenu, press); // Make Another Script
     section(walk, QStringLiteral("Form10, Display, and Make Another Script"));
 

@@ -443,4 +443,7 @@ QStringList reviewedLines(WindowId id)
     return lines;
 }
 
+const QString selectedAll = QStringLiteral("entire document selected");
+const QString copyConfirmed = QStringLiteral("Copied selection to clipboard.");
+
 } // namespace kestrune::expected
