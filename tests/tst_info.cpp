@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -324,6 +325,31 @@ private slots:
         QVERIFY(app.visible(WindowId::MainMenu));
         app.open(WindowId::Help);
         QVERIFY(app.visible(WindowId::Help));
+    }
+
+    // A screen reader reads the Help note line by line as the window shows
+    // it (Orca's flat review builds its lines from these), each line on the
+    // note where it is drawn, one under the other.
+    void helpNoteIsReadLineByLine()
+    {
+        Harness app;
+        app.open(WindowId::Help);
+        auto *note = app.control<QLabel>(WindowId::Help, QStringLiteral("Label1"));
+        QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(note)->textInterface();
+        QVERIFY2(text, "the Help note gives a screen reader its text only as one name, not line by line");
+        QCOMPARE(text->characterCount(), int(expected::helpNote.size()));
+        const QRect shown(note->mapToGlobal(QPoint(0, 0)), note->size());
+        QStringList lines;
+        int top = -1;
+        for (int offset = 0, start = 0, end = 0; offset < text->characterCount(); offset = end) {
+            lines << text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+            QCOMPARE(start, offset);
+            const QRect first = text->characterRect(start);
+            QVERIFY2(first.top() > top && shown.contains(first),
+                     qPrintable(QStringLiteral("line %1 is not on the note below the one before").arg(lines.size())));
+            top = first.top();
+        }
+        QCOMPARE(lines, expected::helpNoteLines);
     }
 
     // Every address either window shows is on a domain reserved for examples.

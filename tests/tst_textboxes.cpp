@@ -1,6 +1,7 @@
 // The two text boxes every window uses: a field that never holds a line
 // break, and a script box that reads back and copies CR LF exactly.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -14,6 +15,19 @@
 
 using namespace kestrune;
 using namespace kestrune::test;
+
+namespace {
+
+// The box's selection as a screen reader reads it.
+QString readSelection(ScriptBox *box)
+{
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(box)->textInterface();
+    int start = 0, end = 0;
+    text->selection(0, &start, &end);
+    return text->text(start, end);
+}
+
+} // namespace
 
 class TextBoxes : public QObject
 {
@@ -215,6 +229,7 @@ private slots:
         QApplication::clipboard()->clear();
         QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(visibleBreaks(QApplication::clipboard()->text()), QStringLiteral("Iron"));
+        QCOMPARE(visibleBreaks(readSelection(box)), QStringLiteral("Iron"));
 
         // From the start of the second line: three lines down and three
         // characters on.
@@ -230,6 +245,46 @@ private slots:
         QCOMPARE(visibleBreaks(QApplication::clipboard()->text()), visibleBreaks(part));
         // The bytes a paste elsewhere receives.
         QCOMPARE(QApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")), part.toUtf8());
+        // A screen reader confirms a copy when the selection it reads is in
+        // the clipboard's text.
+        QCOMPARE(visibleBreaks(readSelection(box)), visibleBreaks(part));
+    }
+
+    // What a screen reader reads of a box as the caret goes through it:
+    // each line without its break at the caret's offsets, a break read as
+    // one character, LF (a CR would be named aloud), each line under the
+    // one before.
+    void screenReaderReadsTheBoxAsTheCaretGoes()
+    {
+        Harness app;
+        app.open(WindowId::Armour);
+        app.click(WindowId::Armour, QStringLiteral("Command1"));
+        auto *box = app.control<ScriptBox>(WindowId::Display, QStringLiteral("Text1"));
+        QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(box)->textInterface();
+        QVERIFY(text);
+        const QStringList lines = box->script().split(QStringLiteral("\r\n"));
+        QCOMPARE(text->characterCount(), box->toPlainText().size());
+        int top = -1;
+        for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+            int start = -1, end = -1;
+            QCOMPARE(text->textAtOffset(block.position(), QAccessible::LineBoundary, &start, &end),
+                     lines.value(block.blockNumber()));
+            QCOMPARE(start, block.position());
+            if (block.next().isValid()) {
+                const int at = block.position() + block.length() - 1;
+                QCOMPARE(visibleBreaks(text->textAtOffset(at, QAccessible::CharBoundary, &start, &end)),
+                         QStringLiteral("<LF>"));
+                QCOMPARE(end - start, 1);
+            }
+            const QRect first = text->characterRect(block.position());
+            QVERIFY2(first.top() > top,
+                     qPrintable(QStringLiteral("line %1 is not below the one before").arg(block.blockNumber() + 1)));
+            top = first.top();
+        }
+        QTextCursor caret = box->textCursor();
+        caret.setPosition(int(lines[0].size()) + 1 + 2);
+        box->setTextCursor(caret);
+        QCOMPARE(text->cursorPosition(), caret.position());
     }
 };
 

@@ -9,6 +9,7 @@
 #include "base/twips.h"
 #include "widgets/commandbutton.h"
 #include "widgets/field.h"
+#include "widgets/note.h"
 #include "widgets/scriptbox.h"
 
 namespace kestrune {
@@ -34,9 +35,9 @@ CommandButton *addButton(QWidget *parent, const ButtonPlace &button)
     return made;
 }
 
-QLabel *addLabel(QWidget *parent, const Place &place, const QString &caption)
+// Names and places a label made for a layout.
+static QLabel *placeLabel(QLabel *label, const Place &place)
 {
-    auto *label = new QLabel(caption, parent);
     label->setObjectName(qstr(place.name));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -44,6 +45,11 @@ QLabel *addLabel(QWidget *parent, const Place &place, const QString &caption)
     if (place.width == 0)
         label->setProperty(fitWidthProperty, true);
     return label;
+}
+
+QLabel *addLabel(QWidget *parent, const Place &place, const QString &caption)
+{
+    return placeLabel(new QLabel(caption, parent), place);
 }
 
 Field *addField(QWidget *parent, const Place &place, const QString &initial)
@@ -57,7 +63,7 @@ Field *addField(QWidget *parent, const Place &place, const QString &initial)
 
 QLabel *addNote(QWidget *parent, const Place &place, const QString &text)
 {
-    QLabel *note = addLabel(parent, place, text);
+    QLabel *note = placeLabel(new Note(text, parent), place);
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     note->setWordWrap(true);
     return note;

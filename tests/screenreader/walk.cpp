@@ -26,6 +26,7 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -89,6 +90,12 @@ private:
             said << record.left(close);
         if ((close >= 0 || echo >= 0) && record.endsWith(u'}'))
             open = false;
+        // What flat review reads ends in "'[{" and "}]".
+        const qsizetype reviewed = record.lastIndexOf(QLatin1StringView("'[{'"));
+        if (reviewed >= 0 && record.endsWith(QLatin1StringView("}]"))) {
+            said << record.left(reviewed);
+            open = false;
+        }
     }
 
     QFile log;
@@ -312,6 +319,17 @@ void section(Walk &walk, const QString &title)
 // Presses the focused button with Space.
 const QString press = QStringLiteral("space");
 
+// Orca's flat review reads the window again, line by line: the line it
+// starts on (KP_Up, the top one here) and each next line (KP_Page_Up),
+// the first COUNT lines or, with -1, all of them.
+void review(Walk &walk, WindowId id, qsizetype count)
+{
+    const QStringList lines = expected::reviewedLines(id);
+    for (qsizetype i = 0; i < (count < 0 ? lines.size() : std::min(count, lines.size())); ++i)
+        walk.expect(i == 0 ? QStringLiteral("KP_Up") : QStringLiteral("KP_Page_Up"), windowName(id),
+                    QStringLiteral("(line %1)").arg(i + 1), {lines[i]});
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -347,6 +365,19 @@ int main(int argc, char *argv[])
     keys.opened(WindowId::Display, press);
     keys.round();
     section(walk, QStringLiteral("Form2, Armour, and Make Script"));
+
+    // The display window's box, all of it selected and copied: the copy is
+    // confirmed as in a field. Orca does not confirm the first copy of its
+    // session, a field's as little as a box's, so the box is copied twice
+    // and the second copy is heard.
+    const QString display = windowName(WindowId::Display);
+    keys.to(QStringLiteral("Text1"));
+    walk.expect(QStringLiteral("ctrl+a"), display, QStringLiteral("Text1"), {expected::selectedAll});
+    walk.expect(QStringLiteral("ctrl+c"), display, QStringLiteral("Text1"), {});
+    QThread::msleep(500);
+    walk.expect(QStringLiteral("ctrl+c"), display, QStringLiteral("Text1"), {expected::copyConfirmed});
+    keys.to(QStringLiteral("Command1"));
+    section(walk, QStringLiteral("Form10, Display, its box copied"));
     keys.opened(WindowId::MainMenu, press); // Make Another Script
     section(walk, QStringLiteral("Form10, Display, and Make Another Script"));
 
@@ -396,11 +427,13 @@ int main(int argc, char *argv[])
     for (const QString &label : expected::aboutReadingOrder)
         aboutLines << expected::aboutLabels.value(label);
     walk.once(aboutFrom, windowName(WindowId::About), aboutLines);
+    review(walk, WindowId::About, -1);
     keys.discarded(WindowId::About);
     keys.opened(WindowId::MainMenu, QStringLiteral("Escape"));
     section(walk, QStringLiteral("frmSplash, About (Info)"));
     keys.to(QStringLiteral("Command8"));
     keys.opened(WindowId::Help, press);
+    review(walk, WindowId::Help, 3);
     keys.discarded(WindowId::Help);
     keys.opened(WindowId::MainMenu, QStringLiteral("Escape"));
     section(walk, QStringLiteral("Form5, Help"));

@@ -400,4 +400,50 @@ QString spokenSource(WindowId id)
 
 const QString applicationId = QStringLiteral("example.kestrune.Kestrune");
 
+// --- Read again, and copied ---------------------------------------------
+
+// Each line as the note holds it: a line broken between two words keeps
+// the space it broke at, a line the text breaks ends in its LF.
+const QStringList helpNoteLines{
+    "I made Kestrune because many people have trouble writing scripts, ",
+    "and I had grown tired of helping them one by one. As far as I know ",
+    "there is no better program of its kind on the web yet. Kestrune was ",
+    "made on 22 December 2026.\n",
+    "\n",
+    "Please send errors and questions to ask@kestrune.example.\n",
+    "\n",
+    "I take no responsibility for any damage to your computer that comes ",
+    "from using this program. Every example script in it was taken from ",
+    "an existing server script file.\n",
+    "\n",
+    "Kestrune is free and will stay free, because advice is only advice ",
+    "when it is free.\n",
+    "\n",
+    "Happy scripting,\n",
+    "the Kestrune developers",
+};
+
+QStringList reviewedLines(WindowId id)
+{
+    QStringList lines;
+    switch (id) {
+    case WindowId::Help:
+        // Each line as it is; an empty one is "blank".
+        for (const QString &line : helpNoteLines)
+            lines << (line == u"\n" ? QStringLiteral("blank") : line);
+        break;
+    case WindowId::About:
+        lines << aboutPictureName;
+        for (const QString &label : aboutReadingOrder)
+            lines << aboutLabels.value(label);
+        break;
+    default:
+        break;
+    }
+    return lines;
+}
+
+const QString selectedAll = QStringLiteral("entire document selected");
+const QString copyConfirmed = QStringLiteral("Copied selection to clipboard.");
+
 } // namespace kestrune::expected

@@ -108,4 +108,19 @@ QString spokenSource(WindowId id);
 // desktop entry and icon by this name.
 extern const QString applicationId;
 
+// A window read again after it opened, and a copy confirmed
+// (tests/screenreader/walk.cpp).
+// The Help note as the window shows it, line by line: where each line
+// breaks in the program's font (docs/screenshots/help.png). Together they
+// are helpNote.
+extern const QStringList helpNoteLines;
+// What Orca's flat review reads of each line of a window, top to bottom:
+// of Help, its note's lines; of About, the picture by its name, then each
+// label.
+QStringList reviewedLines(WindowId id);
+// What Orca says as Ctrl+A selects a whole text box, and as Ctrl+C puts a
+// selection on the clipboard.
+extern const QString selectedAll;
+extern const QString copyConfirmed;
+
 } // namespace kestrune::expected
