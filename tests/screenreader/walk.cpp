@@ -17,7 +17,8 @@
 //
 // KESTRUNE_SCREENREADER_KEEP_GOING=1 goes on past a failure (to record what
 // another build says); KESTRUNE_SCREENREADER_WAIT the seconds each key may
-// take to be spoken (default 10).
+// take to be spoken (default 10); KESTRUNE_ORCA_TRANSCRIPT=FILE keeps in FILE
+// everything Orca said, window by window, expected or not.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -198,6 +199,15 @@ public:
                          .arg(line).arg(heard.count(line)).arg(all.count(line)));
     }
 
+    // Everything heard since the last call, whether expected or not.
+    QStringList takeHeard()
+    {
+        const QStringList &all = ear.heard();
+        const QStringList since = all.mid(sectionFrom);
+        sectionFrom = all.size();
+        return since;
+    }
+
     // What was heard since the last call, for the transcript.
     QStringList takeTranscript()
     {
@@ -220,6 +230,7 @@ private:
     bool keepGoing;
     QStringList transcript;
     qsizetype consumed = 0;
+    qsizetype sectionFrom = 0;
 };
 
 // Where the focus is in each window: an index into its Tab order, which the
@@ -302,11 +313,22 @@ private:
 
 QElapsedTimer since;
 
+// KESTRUNE_ORCA_TRANSCRIPT=FILE: everything Orca said, section by section,
+// expected or not, one "SPEECH OUTPUT: '...'" line for each utterance.
+QFile transcriptFile;
+
 void section(Walk &walk, const QString &title)
 {
     out << "== " << title << QStringLiteral(" (%1 s)").arg(since.elapsed() / 1000.0, 0, 'f', 1) << Qt::endl;
     for (QString t : walk.takeTranscript())
         out << "  " << t.replace(u'\n', QLatin1StringView("\n    ")) << Qt::endl;
+    const QStringList heard = walk.takeHeard();
+    if (transcriptFile.isOpen()) {
+        QTextStream file(&transcriptFile);
+        file << "== " << title << '\n';
+        for (QString t : heard)
+            file << "SPEECH OUTPUT: '" << t.replace(u'\n', QLatin1StringView("\n    ")) << "'\n";
+    }
 }
 
 // Presses the focused button with Space.
@@ -326,6 +348,13 @@ int main(int argc, char *argv[])
                                 : 10;
     Walk walk(QString::fromLocal8Bit(argv[2]), waitSeconds, qEnvironmentVariableIntValue("KESTRUNE_SCREENREADER_KEEP_GOING") == 1);
 
+    if (const QString path = qEnvironmentVariable("KESTRUNE_ORCA_TRANSCRIPT"); !path.isEmpty()) {
+        transcriptFile.setFileName(path);
+        if (!transcriptFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+            std::fprintf(stderr, "screenreader_walk: cannot write %s\n", qPrintable(path));
+            return 2;
+        }
+    }
     since.start();
     QProcess kestrune;
     kestrune.setProcessChannelMode(QProcess::ForwardedChannels);
