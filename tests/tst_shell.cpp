@@ -3,7 +3,10 @@
 // through the main menu; the focus; and when the program ends.
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
+
+#include <optional>
 
 #include "base/desktop.h"
 #include "base/strings.h"
@@ -41,6 +44,28 @@ protected:
         return false;
     }
 };
+// What the program says to a screen reader in passing while it watches:
+// the name of each control whose role is Notification as it starts
+// showing, which Qt's AT-SPI bridge tells as such (its accessibility is
+// off without a screen reader, so its own events cannot be watched here).
+class Announcements : public QObject
+{
+public:
+    Announcements() { qApp->installEventFilter(this); }
+    ~Announcements() override { qApp->removeEventFilter(this); }
+    QStringList list;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(watched);
+                iface && iface->role() == QAccessible::Notification)
+                list << iface->text(QAccessible::Name);
+        return false;
+    }
+};
+
 // A button of the program, as it builds it, with what the tests' own model
 // (tests/walk/model.h) says it does: none if the model lacks it.
 struct ProgramButton {
@@ -476,6 +501,48 @@ private slots:
         for (int i = 0; i < windowCount; ++i)
             QVERIFY(!app.exists(WindowId(i)));
         Harness::flushDeletes();
+    }
+
+    // A press that writes into a box keeps the focus on its button, so the
+    // program tells a screen reader what the box now holds: once, with the
+    // tests' own lines. So does the display window as a script arrives
+    // there, the focus on its first button, and its Clear.
+    void pressesThatWriteABoxAreAnnounced_data()
+    {
+        QTest::addColumn<WindowId>("id");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("announced");
+        for (WindowId id : {WindowId::Animals, WindowId::Advanced, WindowId::HowTo})
+            for (const expected::Fill &fill : expected::spokenFills(id))
+                QTest::addRow("%s %s", qPrintable(windowName(id)), qPrintable(fill.button)) << id << fill.button << fill.announced;
+        QTest::newRow("Form10, a script arrives") << WindowId::Display << QString() << expected::announcedFill(
+            expected::displayBoxName, expected::fillIn(expected::armourLines, [](int) { return QString(); }));
+        QTest::newRow("Form10 Command2") << WindowId::Display << "Command2" << expected::announcedFill(expected::displayBoxName, " ");
+    }
+    void pressesThatWriteABoxAreAnnounced()
+    {
+        QFETCH(WindowId, id);
+        QFETCH(QString, button);
+        QFETCH(QString, announced);
+#if defined(Q_OS_WIN) && QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QSKIP("here the program sends UI Automation's announcement, which Qt drops while no screen reader listens");
+#endif
+        Harness app;
+        std::optional<Announcements> heard;
+        if (button.isEmpty())
+            heard.emplace();
+        QWidget *window = app.open(id);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        if (!button.isEmpty()) {
+            heard.emplace();
+            app.click(id, button);
+        }
+        QWidget *focus = window->focusWidget();
+        QTRY_COMPARE(heard->list, QStringList{announced});
+        // Nothing more comes, and the focus stayed.
+        QTest::qWait(50);
+        QCOMPARE(heard->list, QStringList{announced});
+        QCOMPARE(window->focusWidget(), focus);
     }
 
     void keyboardAlone()

@@ -226,6 +226,15 @@ QString ScriptBox::script() const
     return withCrLf(document()->toRawText());
 }
 
+QString ScriptBox::summary() const
+{
+    const QStringList lines = script().split(QStringLiteral("\r\n"));
+    if (lines.join(QString()).trimmed().isEmpty())
+        return QStringLiteral("%1: blank").arg(accessibleName());
+    const QString count = lines.size() == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(lines.size());
+    return QStringLiteral("%1: %2, %3").arg(accessibleName(), lines.first(), count);
+}
+
 QString ScriptBox::withCrLf(QString text)
 {
     static const QString crlf = QStringLiteral("\r\n");

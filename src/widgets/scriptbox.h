@@ -17,6 +17,10 @@ public:
     void setScript(const QString &text);
     // The content, lines joined by CR LF.
     QString script() const;
+    // What the box holds, said in a breath: its name, its first line and
+    // how many lines there are ("Part 1 script: [CHARDEF , 17 lines"), or
+    // that it is blank.
+    QString summary() const;
 
     // The box's own line breaks (U+2029 between blocks, U+2028 within one)
     // written as CR LF.

@@ -1,5 +1,6 @@
 #include "windows/displaywindow.h"
 
+#include "widgets/announcer.h"
 #include "widgets/commandbutton.h"
 #include "widgets/placement.h"
 #include "widgets/scriptbox.h"
@@ -17,8 +18,15 @@ DisplayWindow::DisplayWindow(WindowRegistry &owner)
         this, registry(), {{"Command1", u"Make Another Script", 0, 4320, 1935, 495}, ButtonAction::Open, WindowId::MainMenu});
     CommandButton *clear = addButton(this, {"Command2", u"Clear", 1920, 4320, 1935, 495});
     CommandButton *exit = addWindowButton(this, registry(), {{"Command3", u"Exit", 0, 4800, 3855, 495}, ButtonAction::End});
+    // The window opens on Make Another Script, the box three Tabs away: the
+    // announcer tells a screen reader what has arrived there, and what
+    // Clear leaves.
+    announcer = new Announcer(this);
     // Clear leaves one space, not an empty box.
-    connect(clear, &QPushButton::clicked, this, [this] { box->setScript(QStringLiteral(" ")); });
+    connect(clear, &QPushButton::clicked, this, [this] {
+        box->setScript(QStringLiteral(" "));
+        announcer->announce(box->summary());
+    });
 
     // Tab goes through the buttons as they are read, then the box.
     QList<QWidget *> order{another, clear, exit};
@@ -31,6 +39,7 @@ DisplayWindow::DisplayWindow(WindowRegistry &owner)
 void DisplayWindow::receiveScript(const QString &text)
 {
     box->setScript(text);
+    announcer->announce(box->summary());
 }
 
 } // namespace kestrune

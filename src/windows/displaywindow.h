@@ -4,6 +4,7 @@
 
 namespace kestrune {
 
+class Announcer;
 class ScriptBox;
 
 // Where an item window's script is shown, to be read, edited and copied out.
@@ -18,6 +19,7 @@ public:
 
 private:
     ScriptBox *box = nullptr;
+    Announcer *announcer = nullptr;
 };
 
 } // namespace kestrune

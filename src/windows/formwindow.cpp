@@ -8,6 +8,7 @@
 
 #include "base/strings.h"
 #include "base/twips.h"
+#include "widgets/announcer.h"
 #include "widgets/commandbutton.h"
 #include "widgets/rowform.h"
 #include "widgets/scriptbox.h"
@@ -93,6 +94,9 @@ FormWindow::FormWindow(const FormTable &table, WindowRegistry &owner)
     for (const WindowButton &button : table.buttons)
         windowButtons << addWindowButton(this, registry(), button);
 
+    // A press that fills a box keeps the focus on its button; the
+    // announcer tells a screen reader what the box now holds.
+    Announcer *announcer = table.boxes.empty() ? nullptr : new Announcer(this);
     for (Built &built : parts) {
         const RowForm form(this, built.part->rows, table.keys);
         built.fields = form.fieldsInTabOrder();
@@ -101,7 +105,10 @@ FormWindow::FormWindow(const FormTable &table, WindowRegistry &owner)
                     [this, form] { registry().handOver(id(), WindowId::Display, form.script()); });
         } else {
             ScriptBox *box = child<ScriptBox>(this, built.part->box);
-            connect(built.make, &QPushButton::clicked, this, [box, form] { box->setScript(form.script()); });
+            connect(built.make, &QPushButton::clicked, this, [box, form, announcer] {
+                box->setScript(form.script());
+                announcer->announce(box->summary());
+            });
         }
     }
 

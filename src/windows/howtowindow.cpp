@@ -7,6 +7,7 @@
 
 #include "base/strings.h"
 #include "script/rows.h"
+#include "widgets/announcer.h"
 #include "widgets/commandbutton.h"
 #include "widgets/placement.h"
 #include "widgets/scriptbox.h"
@@ -162,13 +163,19 @@ HowToWindow::HowToWindow(WindowRegistry &owner)
     setAccessibleDescription(addNote(this, {"Label1", 0, 0, 5055, 975}, explanation)->text());
     box = addScriptBox(this, {"Text1", 0, 1560, 5055, 3975}, QStringLiteral("Keyword explanation"));
 
+    // A topic's button keeps the focus; the announcer tells a screen reader
+    // what the box now holds.
+    auto *announcer = new Announcer(this);
     QList<QWidget *> order;
     for (const HowToTopic &topic : howToTopicTable) {
         CommandButton *button = addButton(this, topic.button);
         if (!topic.spoken.empty())
             button->setAccessibleName(qstr(topic.spoken));
         connect(button, &QPushButton::clicked, this,
-                [this, &topic] { box->setScript(QString::fromStdU16String(script::join(topic.lines))); });
+                [this, &topic, announcer] {
+                    box->setScript(QString::fromStdU16String(script::join(topic.lines)));
+                    announcer->announce(box->summary());
+                });
         order.append(button);
     }
     order.append(box);

@@ -10,14 +10,17 @@
 // The menu's buttons, then each window in turn from the menu: every control
 // by Tab, round to the first again, then back to the menu; Armour's Make
 // Script through to the display window; How To from the Advanced window,
-// closed by Escape; About closed by a key, each of its lines heard once;
+// closed by Escape; every button that writes a box pressed, its new text
+// heard once (Humans & Animals, Advanced, How To, the display window);
+// About closed by a key, each of its lines heard once;
 // Help by Escape; Exit last.
 // A missing or wrong utterance fails by window and control, with what was
 // heard and what was expected. Exit status 0 when all was heard.
 //
 // KESTRUNE_SCREENREADER_KEEP_GOING=1 goes on past a failure (to record what
 // another build says); KESTRUNE_SCREENREADER_WAIT the seconds each key may
-// take to be spoken (default 10).
+// take to be spoken (default 10); KESTRUNE_ORCA_TRANSCRIPT=FILE keeps in FILE
+// everything Orca said, window by window, expected or not.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -205,6 +208,28 @@ public:
                          .arg(line).arg(heard.count(line)).arg(all.count(line)));
     }
 
+    // After a moment for anything more to be said: each text was heard
+    // exactly once since the mark, later utterances too.
+    void heardOnce(qsizetype from, const QString &window, const QList<std::pair<QString, QString>> &controlAndText)
+    {
+        if (stopped)
+            return;
+        QThread::msleep(500);
+        const QStringList heard = ear.heard().mid(from);
+        for (const auto &[control, text] : controlAndText)
+            if (heard.count(text) != 1)
+                fail(window, control, QStringLiteral("\"%1\" heard %2 times, where it should be heard once").arg(text).arg(heard.count(text)));
+    }
+
+    // Everything heard since the last call, whether expected or not.
+    QStringList takeHeard()
+    {
+        const QStringList &all = ear.heard();
+        const QStringList since = all.mid(sectionFrom);
+        sectionFrom = all.size();
+        return since;
+    }
+
     // What was heard since the last call, for the transcript.
     QStringList takeTranscript()
     {
@@ -227,6 +252,7 @@ private:
     bool keepGoing;
     QStringList transcript;
     qsizetype consumed = 0;
+    qsizetype sectionFrom = 0;
 };
 
 // Where the focus is in each window: an index into its Tab order, which the
@@ -309,11 +335,39 @@ private:
 
 QElapsedTimer since;
 
+// KESTRUNE_ORCA_TRANSCRIPT=FILE: everything Orca said, section by section,
+// expected or not, one "SPEECH OUTPUT: '...'" line for each utterance.
+QFile transcriptFile;
+
 void section(Walk &walk, const QString &title)
 {
     out << "== " << title << QStringLiteral(" (%1 s)").arg(since.elapsed() / 1000.0, 0, 'f', 1) << Qt::endl;
     for (QString t : walk.takeTranscript())
         out << "  " << t.replace(u'\n', QLatin1StringView("\n    ")) << Qt::endl;
+    const QStringList heard = walk.takeHeard();
+    if (transcriptFile.isOpen()) {
+        QTextStream file(&transcriptFile);
+        file << "== " << title << '\n';
+        for (QString t : heard)
+            file << "SPEECH OUTPUT: '" << t.replace(u'\n', QLatin1StringView("\n    ")) << "'\n";
+    }
+}
+
+// Presses, one after another, every button of the window that writes into
+// one of its boxes, going to each by Tab: each time the box's new text is
+// announced, and once only, while the focus stays on the button.
+void fills(Keyboard &keys, Walk &walk, WindowId id)
+{
+    const qsizetype from = walk.mark();
+    QList<std::pair<QString, QString>> said;
+    for (const expected::Fill &fill : expected::spokenFills(id)) {
+        keys.to(fill.button);
+        walk.expect(QStringLiteral("space"), windowName(id), fill.button, {fill.said});
+        said.append({fill.button, fill.said});
+    }
+    if (said.isEmpty())
+        walk.fail(windowName(id), QStringLiteral("(window)"), QStringLiteral("no button that writes into a box"));
+    walk.heardOnce(from, windowName(id), said);
 }
 
 // Presses the focused button with Space.
@@ -344,6 +398,13 @@ int main(int argc, char *argv[])
                                 : 10;
     Walk walk(QString::fromLocal8Bit(argv[2]), waitSeconds, qEnvironmentVariableIntValue("KESTRUNE_SCREENREADER_KEEP_GOING") == 1);
 
+    if (const QString path = qEnvironmentVariable("KESTRUNE_ORCA_TRANSCRIPT"); !path.isEmpty()) {
+        transcriptFile.setFileName(path);
+        if (!transcriptFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+            std::fprintf(stderr, "screenreader_walk: cannot write %s\n", qPrintable(path));
+            return 2;
+        }
+    }
     since.start();
     QProcess kestrune;
     kestrune.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -362,7 +423,11 @@ int main(int argc, char *argv[])
     keys.opened(WindowId::Armour, press);
     keys.round();
     keys.to(QStringLiteral("Command1"));
+    const qsizetype displayFrom = walk.mark();
     keys.opened(WindowId::Display, press);
+    // The script that arrived is told after the window and its first button.
+    const QString display = windowName(WindowId::Display);
+    walk.expect({}, display, QStringLiteral("(the script arrived)"), {expected::spokenArrival()});
     keys.round();
     section(walk, QStringLiteral("Form2, Armour, and Make Script"));
 
@@ -370,14 +435,19 @@ int main(int argc, char *argv[])
     // confirmed as in a field. Orca does not confirm the first copy of its
     // session, a field's as little as a box's, so the box is copied twice
     // and the second copy is heard.
-    const QString display = windowName(WindowId::Display);
     keys.to(QStringLiteral("Text1"));
     walk.expect(QStringLiteral("ctrl+a"), display, QStringLiteral("Text1"), {expected::selectedAll});
     walk.expect(QStringLiteral("ctrl+c"), display, QStringLiteral("Text1"), {});
     QThread::msleep(500);
     walk.expect(QStringLiteral("ctrl+c"), display, QStringLiteral("Text1"), {expected::copyConfirmed});
-    keys.to(QStringLiteral("Command1"));
     section(walk, QStringLiteral("Form10, Display, its box copied"));
+    // Clear, which leaves the focus on itself, tells what the box holds.
+    keys.to(QStringLiteral("Command2"));
+    walk.expect(press, display, QStringLiteral("Command2"), {expected::spokenCleared()});
+    walk.heardOnce(displayFrom, display,
+                   {{QStringLiteral("(the script arrived)"), expected::spokenArrival()}, {QStringLiteral("Command2"), expected::spokenCleared()}});
+    keys.to(QStringLiteral("Command1"));
+    section(walk, QStringLiteral("Form10, Display, Clear"));
     keys.opened(WindowId::MainMenu, press); // Make Another Script
     section(walk, QStringLiteral("Form10, Display, and Make Another Script"));
 
@@ -399,6 +469,17 @@ int main(int argc, char *argv[])
         section(walk, windowName(id) + u' ' + qstr(identity(id).caption));
     }
 
+    // Humans & Animals again: each Make Script tells what its box now holds.
+    for (const auto &[button, id] : others)
+        if (id == WindowId::Animals) {
+            keys.to(button);
+            keys.opened(id, press);
+            fills(keys, walk, id);
+            keys.to(QStringLiteral("Command2")); // Cancel
+            keys.opened(WindowId::MainMenu, press);
+            section(walk, windowName(id) + u' ' + qstr(identity(id).caption) + QStringLiteral(", Make Script"));
+        }
+
     // Advanced, and How To beside it, closed by Escape.
     // Each window's explanation is heard once, as it opens.
     keys.to(QStringLiteral("Command5"));
@@ -406,15 +487,19 @@ int main(int argc, char *argv[])
     keys.opened(WindowId::Advanced, press);
     keys.round();
     walk.once(advancedFrom, windowName(WindowId::Advanced), {expected::advancedNote});
-    keys.to(QStringLiteral("Command6"));
     section(walk, QStringLiteral("Form7, Advanced"));
+    fills(keys, walk, WindowId::Advanced);
+    keys.to(QStringLiteral("Command6"));
+    section(walk, QStringLiteral("Form7, Advanced, every Make Advanced"));
     const qsizetype howToFrom = walk.mark();
     keys.opened(WindowId::HowTo, press);
     keys.round();
     walk.once(howToFrom, windowName(WindowId::HowTo), {expected::howToNote});
+    section(walk, QStringLiteral("Form8, How To"));
+    fills(keys, walk, WindowId::HowTo);
     keys.discarded(WindowId::HowTo);
     keys.opened(WindowId::Advanced, QStringLiteral("Escape"));
-    section(walk, QStringLiteral("Form8, How To"));
+    section(walk, QStringLiteral("Form8, How To, every topic"));
     keys.to(QStringLiteral("Command8")); // Cancel
     keys.opened(WindowId::MainMenu, press);
     section(walk, QStringLiteral("Form7, Advanced, Cancel"));

@@ -398,6 +398,55 @@ QString spokenSource(WindowId id)
     return QStringLiteral("tests/support/expected.cpp (spokenWindow, spokenTabOrder), from ") + from;
 }
 
+// --- What a press that writes into a box makes heard -----------------------
+
+QString announcedFill(const QString &boxName, const QString &text)
+{
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    if (lines.join(QString()).trimmed().isEmpty())
+        return boxName + QStringLiteral(": blank");
+    return QStringLiteral("%1: %2, %3 %4")
+        .arg(boxName, lines.first())
+        .arg(lines.size())
+        .arg(lines.size() == 1 ? QStringLiteral("line") : QStringLiteral("lines"));
+}
+
+QString spokenFill(const QString &boxName, const QString &text)
+{
+    return sentence(QStringLiteral("notification ") + announcedFill(boxName, text));
+}
+
+QList<Fill> spokenFills(WindowId id)
+{
+    QList<Fill> fills;
+    const auto fill = [](const QString &button, const QString &box, const QString &text) {
+        return Fill{button, spokenFill(box, text), announcedFill(box, text)};
+    };
+    if (id == WindowId::HowTo)
+        for (const auto &[button, lines] : howToTopics)
+            fills.append(fill(button, howToBoxName, lines.join(QStringLiteral("\r\n"))));
+    if (const Form *form = formOf(id)) {
+        const QStringList order = form->tabOrder();
+        QList<FormPart> parts = form->parts;
+        std::sort(parts.begin(), parts.end(),
+                  [&order](const FormPart &a, const FormPart &b) { return order.indexOf(a.button.name) < order.indexOf(b.button.name); });
+        for (const FormPart &part : parts)
+            if (!part.box.isEmpty())
+                fills.append(fill(part.button.name, form->boxNames.value(part.box), part.fresh()));
+    }
+    return fills;
+}
+
+QString spokenArrival()
+{
+    return spokenFill(displayBoxName, fillIn(armourLines, [](int) { return QString(); }));
+}
+
+QString spokenCleared()
+{
+    return spokenFill(displayBoxName, QStringLiteral(" "));
+}
+
 const QString applicationId = QStringLiteral("example.kestrune.Kestrune");
 
 // --- Read again, and copied ---------------------------------------------

@@ -104,6 +104,29 @@ QList<Spoken> spokenTabOrder(WindowId id);
 // message: spokenWindow and spokenTabOrder, and the table they are made from.
 QString spokenSource(WindowId id);
 
+// What a screen reader hears when a press writes into a box the focus is
+// not on (the focus stays on the button pressed, or on the display
+// window's first button as the script arrives): a notification that names
+// the box, its first line and how many lines it now holds, or that it is
+// blank.
+QString spokenFill(const QString &boxName, const QString &text);
+// The same as the program hands it to the platform, before Orca adds the
+// role and the full stop: "Part 1 script: [CHARDEF ], 22 lines".
+QString announcedFill(const QString &boxName, const QString &text);
+struct Fill {
+    QString button;
+    QString said;
+    QString announced;
+};
+// Every button of the window that writes into one of its boxes, in Tab
+// order, and what is heard as it is pressed in a window just opened (each
+// field its first text).
+QList<Fill> spokenFills(WindowId id);
+// What is heard after the display window's first button as Armour's Make
+// Script, every field empty, opens it; and after its Clear.
+QString spokenArrival();
+QString spokenCleared();
+
 // The application id: the desktop pairs the program's windows with its
 // desktop entry and icon by this name.
 extern const QString applicationId;
