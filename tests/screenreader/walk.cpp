@@ -152,6 +152,13 @@ public:
     // heard, in order, among what Orca says.
     void expect(const QString &key, const QString &window, const QString &control, const QStringList &said)
     {
+        expectOneOf(key, window, control, {said});
+    }
+
+    // The same, where Orca has more than one way to say it: any one of
+    // them, whole and in order.
+    void expectOneOf(const QString &key, const QString &window, const QString &control, const QList<QStringList> &ways)
+    {
         if (stopped)
             return;
         const qsizetype from = key.isEmpty() ? consumed : ear.heard().size();
@@ -163,17 +170,33 @@ public:
         clock.start();
         QStringList heard;
         qsizetype found = 0, end = 0;
+        const QStringList *said = &ways.first();
+        const auto heardAll = [&] {
+            for (const QStringList &way : ways) {
+                found = 0;
+                for (qsizetype i = 0; i < heard.size() && found < way.size(); ++i)
+                    if (heard[i] == way[found])
+                        ++found, end = i + 1;
+                if (found == way.size()) {
+                    said = &way;
+                    return true;
+                }
+            }
+            // What is told of a miss: how far the first way got.
+            said = &ways.first();
+            found = 0;
+            for (qsizetype i = 0; i < heard.size() && found < said->size(); ++i)
+                if (heard[i] == (*said)[found])
+                    ++found;
+            return false;
+        };
         for (;;) {
             heard = ear.heard().mid(from);
-            found = 0;
-            for (qsizetype i = 0; i < heard.size() && found < said.size(); ++i)
-                if (heard[i] == said[found])
-                    ++found, end = i + 1;
-            if (found == said.size() || clock.elapsed() > wait)
+            if (heardAll() || clock.elapsed() > wait)
                 break;
             QThread::msleep(15);
         }
-        if (found == said.size()) {
+        if (found == said->size()) {
             transcript << heard.first(end);
             consumed = from + end;
             return;
@@ -186,8 +209,8 @@ public:
                 source = expected::spokenSource(w.id);
         fail(window, control,
              QStringLiteral("after %1: heard %2; expected %3 (expected from %4)%5")
-                 .arg(key.isEmpty() ? QStringLiteral("the window") : QStringLiteral("key ") + key, quoted(heard), quoted(said),
-                      source, nearest(heard, said[found], source)));
+                 .arg(key.isEmpty() ? QStringLiteral("the window") : QStringLiteral("key ") + key, quoted(heard), quoted(*said),
+                      source, nearest(heard, (*said)[found], source)));
     }
 
     // How far the walk has heard.
@@ -436,7 +459,7 @@ int main(int argc, char *argv[])
     // session, a field's as little as a box's, so the box is copied twice
     // and the second copy is heard.
     keys.to(QStringLiteral("Text1"));
-    walk.expect(QStringLiteral("ctrl+a"), display, QStringLiteral("Text1"), {expected::selectedAll});
+    walk.expectOneOf(QStringLiteral("ctrl+a"), display, QStringLiteral("Text1"), expected::selectedAllWays);
     walk.expect(QStringLiteral("ctrl+c"), display, QStringLiteral("Text1"), {});
     QThread::msleep(500);
     walk.expect(QStringLiteral("ctrl+c"), display, QStringLiteral("Text1"), {expected::copyConfirmed});

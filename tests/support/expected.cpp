@@ -492,7 +492,7 @@ QStringList reviewedLines(WindowId id)
     return lines;
 }
 
-const QString selectedAll = QStringLiteral("entire document selected");
+const QList<QStringList> selectedAllWays{{QStringLiteral("entire document selected")}, {QStringLiteral("selected")}};
 const QString copyConfirmed = QStringLiteral("Copied selection to clipboard.");
 
 } // namespace kestrune::expected

@@ -141,9 +141,12 @@ extern const QStringList helpNoteLines;
 // of Help, its note's lines; of About, the picture by its name, then each
 // label.
 QStringList reviewedLines(WindowId id);
-// What Orca says as Ctrl+A selects a whole text box, and as Ctrl+C puts a
-// selection on the clipboard.
-extern const QString selectedAll;
+// What Orca says as Ctrl+A selects a whole text box: "entire document
+// selected" where the key reached it before the selection's change; where
+// the change came first (seen on a loaded machine), the text it finds
+// selected, then "selected". And what it says as Ctrl+C puts a selection
+// on the clipboard.
+extern const QList<QStringList> selectedAllWays;
 extern const QString copyConfirmed;
 
 } // namespace kestrune::expected
