@@ -10,7 +10,8 @@
 #       --variant=NAME   mmdebstrap's variant (default apt)
 #       --source=LINE    a sources.list line, once for each (default: SUITE's
 #                        main from deb.debian.org)
-#       --tmpdir=DIR     where mmdebstrap makes the root (default TMPDIR)
+#       --tmpdir=DIR     where mmdebstrap makes the root, in a tmpfs of its
+#                        own (default TMPDIR)
 #       --log=FILE       mmdebstrap's output (default CACHE/SUITE-KEY.log)
 #       --aptopt=, --dpkgopt=, --setup-hook=, --extract-hook=,
 #       --essential-hook=, --customize-hook=   handed to mmdebstrap
@@ -59,7 +60,7 @@ debian_root_private() {
 
 debian_root_tarball() {
     local variant=apt tmpdir=${TMPDIR:-/tmp} log='' sources=() passed=() opts=()
-    local suite cache key tarball name started line
+    local suite cache key tarball name started line scratch
     while [ $# -gt 0 ]; do
         case $1 in
             --variant=*) variant=${1#*=} ;;
@@ -101,9 +102,15 @@ debian_root_tarball() {
         # installs (kept there: essential/unlink is skipped); it is unbound
         # before mmdebstrap cleans the archive up, with the settings that
         # are this machine's or mmdebstrap's alone. mmdebstrap has a mount
-        # namespace of its own: a mount it leaves is gone when it ends.
+        # namespace of its own, a mount it leaves gone when it ends, and makes
+        # the root in a tmpfs of that namespace: when it fails before the
+        # archive is unbound, its rm --one-file-system of the root then stops
+        # at the archive instead of emptying the cache's .deb files (as it
+        # would on the cache's own file system).
+        scratch=$(mktemp -d "$tmpdir/debian-root.XXXXXX") || return 1
         # shellcheck disable=SC2016 # the hooks' $1 is mmdebstrap's: the root it is making
-        if ! (umask 077 && TMPDIR=$tmpdir timeout 1200 unshare --mount --propagation private \
+        if ! (umask 077 && timeout 1200 unshare --mount --propagation private \
+            sh -c 'mount -t tmpfs -o mode=700 debian-root "$0" && TMPDIR=$0 exec "$@"' "$scratch" \
             mmdebstrap --mode=root --variant="$variant" --format=tar \
             --keyring=/usr/share/keyrings/debian-archive-keyring.gpg "${opts[@]}" "${passed[@]}" \
             --skip=essential/unlink \
@@ -111,11 +118,13 @@ debian_root_tarball() {
             --setup-hook="mount --bind '$cache/debs' \"\$1/var/cache/apt/archives\"" \
             --customize-hook='umount "$1/var/cache/apt/archives" && rm -f "$1/etc/apt/apt.conf.d/99mmdebstrap" "$1/etc/dpkg/dpkg.cfg.d/99mmdebstrap"' \
             "$suite" "$tarball.part" "${sources[@]}") >"$log" 2>&1; then
+            rmdir "$scratch"
             tail -n 30 "$log" >&2
             rm -f "$tarball.part"
             echo "mmdebstrap $suite failed or took over 20 minutes (its log: $log)" >&2
             return 1
         fi
+        rmdir "$scratch"
         rm -f "$cache/debs/lock" && rm -rf "$cache/debs/partial"
         (cd "$cache" && sha256sum "$name.part" | sed 's/\.part$//' >"$name.sha256") || return 1
         mv "$tarball.part" "$tarball" || return 1

@@ -18,7 +18,8 @@ TMPDIR=$PWD
 
 # The stand-ins: mmdebstrap writes its arguments as the tarball (the one
 # before the sources) and appends them, with TMPDIR, to $work/calls; it fails
-# when $work/fail is there. unshare runs the command it is given.
+# when $work/fail is there. unshare runs the command it is given; mount does
+# nothing.
 mkdir -p "$work/bin"
 cat >"$work/bin/mmdebstrap" <<'STUB'
 #!/usr/bin/env bash
@@ -29,7 +30,8 @@ for a in "$@"; do case $a in *.tar.part) out=$a ;; esac; done
 printf '%s\n' "$@" >"$out"
 STUB
 printf '#!/bin/sh\nshift 3\nexec "$@"\n' >"$work/bin/unshare"
-chmod 755 "$work/bin/mmdebstrap" "$work/bin/unshare"
+printf '#!/bin/sh\n' >"$work/bin/mount"
+chmod 755 "$work/bin/mmdebstrap" "$work/bin/unshare" "$work/bin/mount"
 export PATH=$work/bin:$PATH STUB_CALLS=$work/calls STUB_FAIL=$work/fail
 mkdir -m 755 "$work/private"
 cache=$work/private/cache
@@ -41,7 +43,7 @@ t=$(debian_root_tarball --tmpdir="$work" trixie "$cache" wine xvfb 2>"$work/err"
 case $t in "$cache"/trixie-*-"$today".tar) ;; *) fault "a first tarball is named $t" ;; esac
 { [ -f "$t" ] && [ -f "$t.sha256" ]; } || fault "no tarball or no SHA-256 record beside it"
 [ "$(stat -c %a "$cache")" = 700 ] || fault "the cache is mode $(stat -c %a "$cache"), not 700"
-grep -q "^TMPDIR=$work .*--include=wine,xvfb .*mount --bind '$cache/debs' .*umount " "$work/calls" ||
+grep -q "^TMPDIR=$work/debian-root\.[^ ]* .*--include=wine,xvfb .*mount --bind '$cache/debs' .*umount " "$work/calls" ||
     fault "mmdebstrap was not given TMPDIR, the packages and the bound .deb cache" "$work/calls"
 again=$(debian_root_tarball --tmpdir="$work" trixie "$cache" xvfb wine 2>"$work/err") || fault "a second call: failed" "$work/err"
 { [ "$again" = "$t" ] && [ "$(calls)" = 1 ]; } || fault "the same suite and packages in another order: $again, mmdebstrap run $(calls) times"
@@ -79,8 +81,9 @@ debian_root_tarball --tmpdir="$work" trixie "$cache" wine xvfb >/dev/null 2>"$wo
 # A failed mmdebstrap: its log's last lines, nothing left in the cache.
 touch "$work/fail"
 if debian_root_tarball bookworm "$cache" 2>"$work/err"; then fault "a failed mmdebstrap gave a tarball"; fi
-{ grep -q "E: no such suite" "$work/err" && ! compgen -G "$cache/bookworm-*-$today.tar*" >/dev/null; } ||
-    fault "a failed mmdebstrap: its log not shown, or something left: $(ls "$cache")" "$work/err"
+{ grep -q "E: no such suite" "$work/err" && ! compgen -G "$cache/bookworm-*-$today.tar*" >/dev/null &&
+    ! compgen -G "$work/debian-root.*" >/dev/null; } ||
+    fault "a failed mmdebstrap: its log not shown, or something left: $(ls "$cache" "$work")" "$work/err"
 rm "$work/fail"
 
 # A cache in a folder others can write to (even a sticky one) is refused.
