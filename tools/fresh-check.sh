@@ -22,7 +22,8 @@
 # The cache is root's alone: a base tarball or a .deb another user could
 # change would become the root the check trusts, so the check refuses a
 # cache folder that anyone but root can write to (or that sits in one), and
-# unpacks a base only if it still has the SHA-256 recorded when it was made.
+# unpacks a base only if it still has the SHA-256 recorded when it was made
+# (tools/debian-root.sh makes and checks it).
 #
 # KESTRUNE_FRESH_CACHE (default ~/.cache/kestrune-fresh) holds the base
 # tarballs and the .deb files; KESTRUNE_FRESH_DIR (default build-fresh) the
@@ -42,30 +43,15 @@ cache=${KESTRUNE_FRESH_CACHE:-$HOME/.cache/kestrune-fresh}
 work=${KESTRUNE_FRESH_DIR:-$top/build-fresh}
 suite=bookworm
 mirror=http://deb.debian.org/debian
-keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 
 if [ "${1:-}" != --in-namespace ]; then
     exec unshare --mount --propagation private "$0" --in-namespace
 fi
 
-# --- the cache: root's alone ---------------------------------------------------
-# private DIR: DIR (or, while it is not there, the nearest folder above it)
-# and every folder above that are root's and no one else can write to them
-# (a sticky /tmp does not do: another user could have made the folder
-# first).
-private() {
-    local d=$1
-    while [ ! -e "$d" ]; do d=$(dirname "$d"); done
-    d=$(readlink -f "$d")
-    while :; do
-        [ "$(stat -c %u "$d")" = 0 ] || fail "$1: $d is not root's; the fresh-check cache must be root's alone"
-        [ $(( 0$(stat -c %a "$d") & 022 )) = 0 ] ||
-            fail "$1: others can write to $d; the fresh-check cache must be root's alone"
-        [ "$d" != / ] || break
-        d=$(dirname "$d")
-    done
-}
-private "$cache"
+# shellcheck source=debian-root.sh
+. "$top/tools/debian-root.sh"
+# --- the cache: root's alone (debian_root_private) ----------------------------
+debian_root_private "$cache" || fail "the fresh-check cache must be root's alone"
 (umask 077 && mkdir -p "$cache/debs")
 mkdir -p "$work"
 commit=$(git -C "$top" rev-parse HEAD)
@@ -122,42 +108,22 @@ network_apt=$(apt-config dump | grep -E '^Acquire::(Check-Valid-Until|Check-Date
 # --- the base: mmdebstrap's Debian 12, made once a day ------------------------
 # The sources a Debian 12 machine starts with: the release, its updates and
 # its security suite, binary packages only. The .deb files come from the
-# cache and go back to it (bound over the root's apt archive while
-# mmdebstrap installs; its clean-up leaves the base without them or apt's
-# lists). The network's apt settings and dpkg's unsafe-io (as in the root
-# below) hold while mmdebstrap installs, and are not kept in the base.
-base=$cache/base-$suite-$(date -u +%Y%m%d).tar
+# cache (and this machine's) and go back to the cache; dpkg's unsafe-io (as
+# in the root below) holds while mmdebstrap installs, and is not kept in the
+# base. mmdebstrap makes the base in a folder of TMPDIR: the root's tmpfs,
+# empty till the base is made.
 rm -rf --one-file-system "$root" "$archives" "$work/kept-root"
 mkdir -p "$root" "$archives"
 mount -t tmpfs -o size=20g,mode=755 kestrune-fresh "$root"
-# (A base without its recorded SHA-256 is made anew.)
-if [ ! -f "$base" ] || [ ! -f "$base.sha256" ]; then
-    t=$(now)
-    echo "== mmdebstrap $suite into ${base/#"$HOME"/\~}"
-    link_debs "$cache/debs"
-    rm -f "$base.part" "$base.sha256"
-    aptopts=()
-    while IFS= read -r line; do [ -z "$line" ] || aptopts+=(--aptopt="$line"); done <<<"$network_apt"
-    # mmdebstrap makes the base in a folder of TMPDIR: the root's tmpfs,
-    # empty till the base is made.
-    # shellcheck disable=SC2016 # the hooks' $1 is mmdebstrap's: the root it is making
-    (umask 077 && TMPDIR=$root mmdebstrap --mode=root --variant=debootstrap --format=tar --keyring="$keyring" \
-        "${aptopts[@]}" --dpkgopt=force-unsafe-io --skip=essential/unlink \
-        --setup-hook='mkdir -p "$1/var/cache/apt/archives"' \
-        --setup-hook="mount --bind '$cache/debs' \"\$1/var/cache/apt/archives\"" \
-        --customize-hook='umount "$1/var/cache/apt/archives" && rm -f "$1/etc/apt/apt.conf.d/99mmdebstrap" "$1/etc/dpkg/dpkg.cfg.d/99mmdebstrap"' \
-        "$suite" "$base.part" \
-        "deb $mirror $suite main" \
-        "deb $mirror $suite-updates main" \
-        "deb http://deb.debian.org/debian-security $suite-security main") >"$work/mmdebstrap.log" 2>&1 ||
-        { tail -n 30 "$work/mmdebstrap.log" >&2; fail "mmdebstrap $suite (its log: $work/mmdebstrap.log)"; }
-    (cd "$cache" && sha256sum "${base##*/}.part" | sed 's/\.part$//' >"${base##*/}.sha256")
-    mv "$base.part" "$base"
-    find "$cache" -maxdepth 1 -name "base-$suite-*.tar*" ! -name "${base##*/}" ! -name "${base##*/}.sha256" -delete
-    echo "   base made in $(took "$t")"
-fi
-(cd "$cache" && sha256sum --quiet --strict -c "${base##*/}.sha256") >&2 ||
-    fail "$base is not the base mmdebstrap made (its SHA-256 is not the one recorded then, in ${base##*/}.sha256); remove both to make it anew"
+link_debs "$cache/debs"
+t=$(now)
+base=$(debian_root_tarball --variant=debootstrap --tmpdir="$root" --log="$work/mmdebstrap.log" \
+    --dpkgopt=force-unsafe-io \
+    --source="deb $mirror $suite main" \
+    --source="deb $mirror $suite-updates main" \
+    --source="deb http://deb.debian.org/debian-security $suite-security main" \
+    "$suite" "$cache") || fail "no Debian 12 base (above)"
+echo "== base: ${base/#"$HOME"/\~} ($(took "$t"))"
 
 # --- the root: the base, a clone, this machine's network -----------------------
 t=$(now)

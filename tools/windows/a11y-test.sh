@@ -44,7 +44,8 @@ if [ "${KESTRUNE_A11Y_NAMESPACE:-}" != "$build" ]; then
     # shellcheck source=../debian-root.sh
     . "$top/tools/debian-root.sh"
     t=$(date +%s)
-    tarball=$(debian_root_tarball trixie "${KESTRUNE_ROOTS_CACHE:-$HOME/.cache/kestrune-roots}" wine wine64 xvfb openbox) ||
+    tarball=$(debian_root_tarball --aptopt='APT::Install-Recommends "false"' \
+        trixie "${KESTRUNE_ROOTS_CACHE:-$HOME/.cache/kestrune-roots}" wine wine64 xvfb openbox) ||
         fail "no Debian 13 root"
     echo "== Debian 13 root: $tarball ($(took "$t"))"
     KESTRUNE_A11Y_NAMESPACE=$build KESTRUNE_A11Y_TARBALL=$tarball \
