@@ -156,16 +156,24 @@ public:
     }
 
     // The same, where Orca has more than one way to say it: any one of
-    // them, whole and in order.
-    void expectOneOf(const QString &key, const QString &window, const QString &control, const QList<QStringList> &ways)
+    // them, whole and in order. With presses above 1, the key is pressed
+    // again, up to that many times in all, while none has been heard after
+    // a couple of seconds, as a listener who heard nothing would press it.
+    void expectOneOf(const QString &key, const QString &window, const QString &control, const QList<QStringList> &ways,
+                     int presses = 1)
     {
         if (stopped)
             return;
         const qsizetype from = key.isEmpty() ? consumed : ear.heard().size();
-        if (!key.isEmpty() && QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), key}) != 0) {
+        const auto pressKey = [&] {
+            if (key.isEmpty() || QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), key}) == 0)
+                return true;
             fail(window, control, QStringLiteral("xdotool key %1 failed").arg(key));
+            return false;
+        };
+        if (!pressKey())
             return;
-        }
+        int pressed = 1;
         QElapsedTimer clock;
         clock.start();
         QStringList heard;
@@ -192,8 +200,16 @@ public:
         };
         for (;;) {
             heard = ear.heard().mid(from);
-            if (heardAll() || clock.elapsed() > wait)
+            if (heardAll())
                 break;
+            if (pressed < presses && clock.elapsed() > 2000) {
+                if (!pressKey())
+                    return;
+                ++pressed;
+                clock.restart();
+            } else if (clock.elapsed() > wait) {
+                break;
+            }
             QThread::msleep(15);
         }
         if (found == said->size()) {
@@ -455,14 +471,15 @@ int main(int argc, char *argv[])
     section(walk, QStringLiteral("Form2, Armour, and Make Script"));
 
     // The display window's box, all of it selected and copied: the copy is
-    // confirmed as in a field. Orca does not confirm the first copy of its
-    // session, a field's as little as a box's, so the box is copied twice
-    // and the second copy is heard.
+    // confirmed as in a field. Orca 43 confirms a copy only if the last key
+    // it has seen, as the clipboard changes, is Ctrl+C: the first copy of
+    // its session was never confirmed here, a field's as little as a box's,
+    // and on a loaded machine a later one now and then was not. So Ctrl+C
+    // is pressed again, as a listener would, up to four times; with the
+    // box's text unlike the clipboard's, no press is ever confirmed.
     keys.to(QStringLiteral("Text1"));
     walk.expectOneOf(QStringLiteral("ctrl+a"), display, QStringLiteral("Text1"), expected::selectedAllWays);
-    walk.expect(QStringLiteral("ctrl+c"), display, QStringLiteral("Text1"), {});
-    QThread::msleep(500);
-    walk.expect(QStringLiteral("ctrl+c"), display, QStringLiteral("Text1"), {expected::copyConfirmed});
+    walk.expectOneOf(QStringLiteral("ctrl+c"), display, QStringLiteral("Text1"), {{expected::copyConfirmed}}, 4);
     section(walk, QStringLiteral("Form10, Display, its box copied"));
     // Clear, which leaves the focus on itself, tells what the box holds.
     keys.to(QStringLiteral("Command2"));
