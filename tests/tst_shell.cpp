@@ -6,7 +6,9 @@
 #include <QAccessible>
 #include <QApplication>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "base/desktop.h"
 #include "base/strings.h"
@@ -25,46 +27,50 @@ using namespace kestrune::test;
 namespace {
 using Ids = QList<WindowId>;
 
-// The windows shown and hidden while it watches, in order, as the desktop
-// sees them: "show Form2", "hide Form1".
-class WindowMoves : public QObject
+// Events anywhere in the program while it watches, each the rule notes (a
+// null text: nothing), in order.
+class Watch : public QObject
 {
 public:
-    WindowMoves() { qApp->installEventFilter(this); }
-    ~WindowMoves() override { qApp->removeEventFilter(this); }
-    QStringList moves;
+    using Rule = std::function<QString(QObject *, QEvent *)>;
+    explicit Watch(Rule rule) : rule(std::move(rule)) { qApp->installEventFilter(this); }
+    ~Watch() override { qApp->removeEventFilter(this); }
+    QStringList seen;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        const bool show = event->type() == QEvent::Show;
-        if ((show || event->type() == QEvent::Hide) && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->isWindow())
-            moves << (show ? QStringLiteral("show ") : QStringLiteral("hide ")) + watched->objectName();
+        if (QString noted = rule(watched, event); !noted.isNull())
+            seen << noted;
         return false;
     }
-};
-// What the program says to a screen reader in passing while it watches:
-// the name of each control whose role is Notification as it starts
-// showing, which Qt's AT-SPI bridge tells as such (its accessibility is
-// off without a screen reader, so its own events cannot be watched here).
-class Announcements : public QObject
-{
-public:
-    Announcements() { qApp->installEventFilter(this); }
-    ~Announcements() override { qApp->removeEventFilter(this); }
-    QStringList list;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && watched->isWidgetType())
-            if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(watched);
-                iface && iface->role() == QAccessible::Notification)
-                list << iface->text(QAccessible::Name);
-        return false;
-    }
+private:
+    Rule rule;
 };
+
+// The windows shown and hidden, as the desktop sees them: "show Form2",
+// "hide Form1".
+QString windowMove(QObject *watched, QEvent *event)
+{
+    const bool show = event->type() == QEvent::Show;
+    if ((show || event->type() == QEvent::Hide) && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+        return (show ? QStringLiteral("show ") : QStringLiteral("hide ")) + watched->objectName();
+    return {};
+}
+
+// What the program says to a screen reader in passing: the name of each
+// control whose role is Notification as it starts showing, which Qt's
+// AT-SPI bridge tells as such (its accessibility is off without a screen
+// reader, so its own events cannot be watched here).
+QString announcement(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType())
+        if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(watched);
+            iface && iface->role() == QAccessible::Notification)
+            return iface->text(QAccessible::Name);
+    return {};
+}
 
 // A button of the program, as it builds it, with what the tests' own model
 // (tests/walk/model.h) says it does: none if the model lacks it.
@@ -303,9 +309,9 @@ private slots:
             QFAIL(qPrintable(notInTheModel(missing, from)));
         Harness app;
         app.open(from);
-        WindowMoves watch;
+        Watch watch(windowMove);
         app.click(from, button);
-        QCOMPARE(watch.moves, moves);
+        QCOMPARE(watch.seen, moves);
     }
 
     void infoAndHelpStayOpenWhenTheMenuIsLeft()
@@ -528,20 +534,20 @@ private slots:
         QSKIP("here the program sends UI Automation's announcement, which Qt drops while no screen reader listens");
 #endif
         Harness app;
-        std::optional<Announcements> heard;
+        std::optional<Watch> heard;
         if (button.isEmpty())
-            heard.emplace();
+            heard.emplace(announcement);
         QWidget *window = app.open(id);
         QVERIFY(QTest::qWaitForWindowActive(window));
         if (!button.isEmpty()) {
-            heard.emplace();
+            heard.emplace(announcement);
             app.click(id, button);
         }
         QWidget *focus = window->focusWidget();
-        QTRY_COMPARE(heard->list, QStringList{announced});
+        QTRY_COMPARE(heard->seen, QStringList{announced});
         // Nothing more comes, and the focus stayed.
         QTest::qWait(50);
-        QCOMPARE(heard->list, QStringList{announced});
+        QCOMPARE(heard->seen, QStringList{announced});
         QCOMPARE(window->focusWidget(), focus);
     }
 
